@@ -1,0 +1,15 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace vedev {
+
+// The embedded engine needs a writable lock folder shared by every process
+// that opens the same files. The default (/tmp/firebird) is root's; other
+// users get a folder of their own unless FIREBIRD_LOCK is already set.
+void preparaAmbienteFirebird();
+
+// Debug mode: the second command-line parameter is exactly "design".
+bool modoDebug(const QStringList &argumentos);
+
+} // namespace vedev
