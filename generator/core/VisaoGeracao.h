@@ -1,0 +1,57 @@
+#pragma once
+// What the run shows to the person, and nothing else: the generator window
+// implements it with widgets, vedev-gerar with the terminal, tests with a
+// recorder. Messages go through the message facade (app/core/Mensagem.h).
+#include <QString>
+
+namespace vedev {
+
+namespace db { class RecordSet; }
+
+// Pictures of the status list.
+enum FiguraStatus : int {
+    FiguraIndicativo = 0,
+    FiguraSucesso = 1,
+    FiguraSemRegistros = 2,
+    FiguraImpeditivo = 4,
+};
+
+class VisaoGeracao {
+public:
+    virtual ~VisaoGeracao() = default;
+
+    // Choice controls (reference, entity, folder, "...", "Gerar Arquivos").
+    virtual void habilitaEscolhas(bool habilitadas) { (void)habilitadas; }
+    // Validation failures: put the focus where the person must act.
+    virtual void focaReferencia() {}
+    virtual void focaPasta() {}
+    // The folder does not exist: open the folder choice as "..." would.
+    virtual void escolhePasta() {}
+
+    // Status list.
+    virtual void limpaLista() = 0;
+    // A new row (file name, file type) with its own hidden progress bar; scroll to it.
+    virtual void adicionaLinha(const QString &arquivo, const QString &tipoArquivo) = 0;
+    // Shows the current row's bar with `total` parts, none complete.
+    virtual void mostraBarraLinha(int total) = 0;
+    virtual void avancaBarraLinha() = 0;
+    // Hides the row's bar and fills the row: status text and picture,
+    // record count, date ("dd/mm/yyyy") and size text ("1,500 Kb").
+    virtual void preencheLinha(const QString &status, FiguraStatus figura, int registros,
+                               const QString &data, const QString &tamanho) = 0;
+
+    // Overall progress bar: total parts, one more finished file.
+    virtual void defineTotalGeral(int total) = 0;
+    virtual void avancaGeral() = 0;
+
+    // Lets pending window messages run (the "Cancelar" button among them).
+    virtual void processaEventos() {}
+
+    // Reports: the error log, the resource-link inconsistencies (cdsErro_VIN)
+    // and the revenue headings at level 11 (cdsREC_ERRO).
+    virtual void mostraRelatorioLog(const db::RecordSet &log) = 0;
+    virtual void mostraRelatorioVinculos(const db::RecordSet &erros) = 0;
+    virtual void mostraRelatorioReceitasNivel11(const db::RecordSet &receitas) = 0;
+};
+
+} // namespace vedev
