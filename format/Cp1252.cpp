@@ -1,0 +1,31 @@
+#include "format/Cp1252.h"
+
+namespace vedev::cp1252 {
+
+namespace {
+// Code points of the bytes 0x80..0x9F; the undefined ones keep their own number.
+constexpr char16_t kAlto[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+} // namespace
+
+int byteFor(char32_t cp)
+{
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
+        return int(cp);
+    for (int i = 0; i < 32; ++i) {
+        if (kAlto[i] == cp)
+            return 0x80 + i;
+    }
+    return -1;
+}
+
+char32_t charFor(unsigned char b)
+{
+    return ambiguo(b) ? char32_t(kAlto[b - 0x80]) : char32_t(b);
+}
+
+} // namespace vedev::cp1252
