@@ -54,7 +54,9 @@ public:
 
     // Creates an empty database file (embedded or on a server) owned by the
     // given user, with WIN1252 as default character set, and leaves it closed.
-    static void createDatabase(const ConnectionParams &params, int pageSize = 8192);
+    // forcedWrites false skips the engine's fsync on every commit: for
+    // throw-away databases (tests, benchmarks) only.
+    static void createDatabase(const ConnectionParams &params, int pageSize = 8192, bool forcedWrites = true);
 
 private:
     struct Impl;

@@ -118,6 +118,15 @@ public:
     // Fast whole-row access for writers: visible row i (0-based) column c.
     const Value &at(int visibleRow, int column) const;
 
+    // --- bulk load, used by Connection::query to fill the set from a cursor.
+    // beginLoad replaces fields and rows (filter, order and change log are
+    // cleared); appendRowUnchecked adds one row as given (exactly fieldCount()
+    // values of the field types, no width cut, no change log, no per-row
+    // checks); endLoad opens the set in Browse state on its first row.
+    void beginLoad(const QList<FieldDef> &fields, qsizetype expectedRows = 0);
+    void appendRowUnchecked(QList<Value> &&row);
+    void endLoad();
+
 private:
     struct Impl;
     std::unique_ptr<Impl> d;

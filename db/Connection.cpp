@@ -1,0 +1,803 @@
+#include "db/Connection.h"
+
+#include "db/Errors.h"
+#include "db/FirebirdClient.h"
+
+#include <ibase.h>
+
+#include <QFile>
+#include <QTime>
+
+#include <cstring>
+#include <vector>
+
+using namespace Firebird;
+using namespace Qt::StringLiterals;
+
+namespace vedev::db {
+
+namespace {
+
+constexpr unsigned kCharsetWin1252 = 53;
+
+// Releases a Firebird interface unless it was handed over (commit, close, ...).
+template <typename T>
+struct Ref {
+    T *p = nullptr;
+    Ref() = default;
+    explicit Ref(T *x) : p(x) {}
+    ~Ref() { reset(); }
+    Ref(const Ref &) = delete;
+    Ref &operator=(const Ref &) = delete;
+    void reset(T *x = nullptr)
+    {
+        if (p) {
+            if constexpr (requires(T *q) { q->release(); })
+                p->release();
+            else
+                p->dispose();
+        }
+        p = x;
+    }
+    T *take()
+    {
+        T *x = p;
+        p = nullptr;
+        return x;
+    }
+    T *operator->() const { return p; }
+    explicit operator bool() const { return p != nullptr; }
+};
+
+QByteArray encodeName(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+ISC_DATE toIscDate(const QDate &d)
+{
+    return ISC_DATE(d.toJulianDay() - 2400001);
+}
+
+ISC_TIME toIscTime(const QTime &t)
+{
+    return ISC_TIME(t.msecsSinceStartOfDay()) * 10;
+}
+
+QDate fromIscDate(ISC_DATE d)
+{
+    return QDate::fromJulianDay(qint64(d) + 2400001);
+}
+
+QTime fromIscTime(ISC_TIME t)
+{
+    return QTime::fromMSecsSinceStartOfDay(int(t / 10));
+}
+
+int bytesPerChar(unsigned charset)
+{
+    switch (charset) {
+    case 3: return 3; // UNICODE_FSS
+    case 4: return 4; // UTF8
+    default: return 1;
+    }
+}
+
+bool isTextType(unsigned t)
+{
+    return t == SQL_TEXT || t == SQL_VARYING;
+}
+
+// How one output column becomes a Value.
+enum class Conv { Text, Varying, Short, Long, Int64, Float, Double, Date, Time, Timestamp, Blob, Boolean, Null };
+
+struct Column {
+    Conv conv = Conv::Null;
+    unsigned offset = 0;
+    unsigned nullOffset = 0;
+    unsigned length = 0;
+    int scale = 0; // Decimal scale (positive) for scaled integers
+    bool decimal = false;
+    qint64 multiplier = 1; // positive SQL scale (never in practice)
+};
+
+} // namespace
+
+struct Connection::Impl {
+    ConnectionParams params;
+    IMaster *master = nullptr;
+    IUtil *util = nullptr;
+    IAttachment *att = nullptr;
+    ITransaction *tra = nullptr; // the shared one, when open
+
+    void requireOpen() const
+    {
+        if (!att)
+            throw DbLayerError(u"A conexão com o banco de dados não está aberta."_s);
+    }
+
+    QByteArray dpb(bool create, int pageSize, bool forcedWrites = true) const
+    {
+        fb::Status st(master);
+        Ref<IXpbBuilder> b(util->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0));
+        st.check();
+        b->insertString(&st, isc_dpb_user_name, fb::Win1252::encode(params.user).constData());
+        b->insertString(&st, isc_dpb_password, fb::Win1252::encode(params.password).constData());
+        b->insertString(&st, isc_dpb_lc_ctype, params.charset.toUtf8().constData());
+        b->insertInt(&st, isc_dpb_sql_dialect, params.dialect);
+        if (create) {
+            b->insertInt(&st, isc_dpb_page_size, pageSize);
+            b->insertString(&st, isc_dpb_set_db_charset, params.charset.toUtf8().constData());
+            if (!forcedWrites)
+                b->insertInt(&st, isc_dpb_force_write, 0);
+        }
+        st.check();
+        return QByteArray(reinterpret_cast<const char *>(b->getBuffer(&st)), int(b->getBufferLength(&st)));
+    }
+
+    static QByteArray tpb()
+    {
+        static const unsigned char bytes[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                                              isc_tpb_rec_version, isc_tpb_wait};
+        return QByteArray(reinterpret_cast<const char *>(bytes), sizeof bytes);
+    }
+
+    ITransaction *begin()
+    {
+        fb::Status st(master);
+        const QByteArray t = tpb();
+        ITransaction *x = att->startTransaction(&st, unsigned(t.size()), reinterpret_cast<const unsigned char *>(t.constData()));
+        st.check();
+        return x;
+    }
+
+    // Runs fn with the shared transaction, or with a short one of its own
+    // that is committed on success and rolled back on failure.
+    template <typename Fn>
+    auto withTransaction(Fn &&fn)
+    {
+        requireOpen();
+        if (tra)
+            return fn(tra);
+        Ref<ITransaction> own(begin());
+        using R = decltype(fn(own.p));
+        try {
+            if constexpr (std::is_void_v<R>) {
+                fn(own.p);
+                commit(own);
+            } else {
+                R r = fn(own.p);
+                commit(own);
+                return r;
+            }
+        } catch (...) {
+            fb::Status st(master);
+            own->rollback(&st);
+            if (!st.failed())
+                own.take();
+            throw;
+        }
+    }
+
+    void commit(Ref<ITransaction> &t)
+    {
+        fb::Status st(master);
+        t->commit(&st);
+        st.check();
+        t.take(); // commit released it
+    }
+
+    IStatement *prepare(ITransaction *t, const QString &sql)
+    {
+        fb::Status st(master);
+        const QByteArray text = fb::Win1252::encode(sql);
+        IStatement *s = att->prepare(&st, t, unsigned(text.size()), text.constData(), unsigned(params.dialect),
+                                     IStatement::PREPARE_PREFETCH_METADATA);
+        st.check();
+        return s;
+    }
+
+    QByteArray readBlob(ITransaction *t, const ISC_QUAD &id)
+    {
+        fb::Status st(master);
+        ISC_QUAD blobId = id;
+        Ref<IBlob> blob(att->openBlob(&st, t, &blobId, 0, nullptr));
+        st.check();
+        QByteArray out;
+        char buf[32768];
+        for (;;) {
+            unsigned got = 0;
+            const int rc = blob->getSegment(&st, sizeof buf, buf, &got);
+            if (rc == IStatus::RESULT_OK || rc == IStatus::RESULT_SEGMENT) {
+                out.append(buf, got);
+                continue;
+            }
+            if (rc == IStatus::RESULT_NO_DATA)
+                break;
+            st.check();
+            break;
+        }
+        blob->close(&st);
+        st.check();
+        blob.take();
+        return out;
+    }
+
+    ISC_QUAD writeBlob(ITransaction *t, const QByteArray &data)
+    {
+        fb::Status st(master);
+        ISC_QUAD id {};
+        Ref<IBlob> blob(att->createBlob(&st, t, &id, 0, nullptr));
+        st.check();
+        for (qsizetype pos = 0; pos < data.size(); pos += 32768) {
+            const unsigned n = unsigned(qMin<qsizetype>(32768, data.size() - pos));
+            blob->putSegment(&st, n, data.constData() + pos);
+            st.check();
+        }
+        blob->close(&st);
+        st.check();
+        blob.take();
+        return id;
+    }
+
+    // Input message for the statement's parameters: each value travels in its
+    // own type (text as WIN1252 VARCHAR, decimals as scaled BIGINT, ...) and
+    // the engine converts it to the parameter's type exactly.
+    struct Input {
+        Ref<IMessageMetadata> meta;
+        std::vector<unsigned char> buffer;
+    };
+
+    void bindInput(ITransaction *t, IStatement *stmt, const QList<Value> &values, Input &in)
+    {
+        fb::Status st(master);
+        Ref<IMessageMetadata> described(stmt->getInputMetadata(&st));
+        st.check();
+        const unsigned count = described->getCount(&st);
+        st.check();
+        if (count != unsigned(values.size()))
+            throw DbLayerError(u"O comando tem %1 parâmetro(s) e recebeu %2 valor(es)."_s.arg(count).arg(values.size()));
+        if (count == 0)
+            return;
+
+        Ref<IMetadataBuilder> builder(described->getBuilder(&st));
+        st.check();
+        std::vector<QByteArray> texts(count);
+        std::vector<ISC_QUAD> blobs(count);
+        for (unsigned i = 0; i < count; ++i) {
+            const Value &v = values.at(int(i));
+            const unsigned origType = described->getType(&st, i) & ~1u;
+            const unsigned origCharset = described->getCharSet(&st, i);
+            st.check();
+            unsigned type = origType;
+            unsigned length = 0;
+            int scale = 0;
+            unsigned charset = 0;
+            int subType = 0;
+            if (v.isNull()) {
+                continue; // keep the described type; only the null flag is set
+            } else if (v.isText()) {
+                texts[i] = fb::Win1252::encode(v.toString());
+                if (origType == SQL_BLOB) {
+                    blobs[i] = writeBlob(t, texts[i]);
+                    continue;
+                }
+                if (texts[i].size() > 32765)
+                    throw DbLayerError(u"Texto longo demais para um parâmetro (%1 bytes)."_s.arg(texts[i].size()));
+                type = SQL_VARYING;
+                length = unsigned(qMax<qsizetype>(1, texts[i].size()));
+                charset = isTextType(origType) ? origCharset : kCharsetWin1252;
+            } else if (v.isInteger()) {
+                type = SQL_INT64;
+                length = sizeof(ISC_INT64);
+            } else if (v.isDecimal()) {
+                type = SQL_INT64;
+                length = sizeof(ISC_INT64);
+                scale = -v.toDecimal().scale;
+            } else if (v.isFloat()) {
+                type = SQL_DOUBLE;
+                length = sizeof(double);
+            } else if (v.isDate()) {
+                type = SQL_TYPE_DATE;
+                length = sizeof(ISC_DATE);
+            } else if (v.isTimestamp()) {
+                type = SQL_TIMESTAMP;
+                length = sizeof(ISC_TIMESTAMP);
+            }
+            builder->setType(&st, i, type | 1);
+            builder->setSubType(&st, i, subType);
+            builder->setLength(&st, i, length);
+            builder->setScale(&st, i, scale);
+            builder->setCharSet(&st, i, charset);
+            st.check();
+        }
+        in.meta.reset(builder->getMetadata(&st));
+        st.check();
+        const unsigned msgLen = in.meta->getMessageLength(&st);
+        st.check();
+        in.buffer.assign(msgLen, 0);
+        unsigned char *buf = in.buffer.data();
+        for (unsigned i = 0; i < count; ++i) {
+            const Value &v = values.at(int(i));
+            const unsigned off = in.meta->getOffset(&st, i);
+            const unsigned nullOff = in.meta->getNullOffset(&st, i);
+            const unsigned type = in.meta->getType(&st, i) & ~1u;
+            st.check();
+            auto *nullFlag = reinterpret_cast<short *>(buf + nullOff);
+            unsigned char *p = buf + off;
+            if (v.isNull()) {
+                *nullFlag = -1;
+                continue;
+            }
+            *nullFlag = 0;
+            if (v.isText()) {
+                if (type == SQL_BLOB) {
+                    std::memcpy(p, &blobs[i], sizeof(ISC_QUAD));
+                } else {
+                    const auto n = static_cast<unsigned short>(texts[i].size());
+                    std::memcpy(p, &n, sizeof n);
+                    std::memcpy(p + 2, texts[i].constData(), n);
+                }
+            } else if (v.isInteger()) {
+                const ISC_INT64 x = v.toInt();
+                std::memcpy(p, &x, sizeof x);
+            } else if (v.isDecimal()) {
+                const ISC_INT64 x = v.toDecimal().units;
+                std::memcpy(p, &x, sizeof x);
+            } else if (v.isFloat()) {
+                const double x = v.toDouble();
+                std::memcpy(p, &x, sizeof x);
+            } else if (v.isDate()) {
+                const ISC_DATE x = toIscDate(v.toDate());
+                std::memcpy(p, &x, sizeof x);
+            } else if (v.isTimestamp()) {
+                const QDateTime dt = v.toDateTime();
+                ISC_TIMESTAMP x {toIscDate(dt.date()), toIscTime(dt.time())};
+                std::memcpy(p, &x, sizeof x);
+            }
+        }
+    }
+
+    // Output columns: field definitions and how to read each one.
+    void describe(IMessageMetadata *meta, QList<FieldDef> &fields, std::vector<Column> &cols)
+    {
+        fb::Status st(master);
+        const unsigned count = meta->getCount(&st);
+        st.check();
+        cols.assign(count, Column {});
+        fields.clear();
+        fields.reserve(count);
+        for (unsigned i = 0; i < count; ++i) {
+            Column &c = cols[i];
+            FieldDef f;
+            f.name = fb::Win1252::instance().decode(meta->getAlias(&st, i), qstrlen(meta->getAlias(&st, i)));
+            const unsigned type = meta->getType(&st, i) & ~1u;
+            const int sqlScale = meta->getScale(&st, i);
+            const int subType = meta->getSubType(&st, i);
+            const unsigned charset = meta->getCharSet(&st, i);
+            c.length = meta->getLength(&st, i);
+            c.offset = meta->getOffset(&st, i);
+            c.nullOffset = meta->getNullOffset(&st, i);
+            st.check();
+            auto integer = [&](Conv conv) {
+                c.conv = conv;
+                if (sqlScale < 0) {
+                    c.decimal = true;
+                    c.scale = -sqlScale;
+                    f.type = FieldType::Decimal;
+                } else {
+                    for (int k = 0; k < sqlScale; ++k)
+                        c.multiplier *= 10;
+                    f.type = FieldType::Integer;
+                }
+            };
+            switch (type) {
+            case SQL_TEXT:
+                c.conv = Conv::Text;
+                f.type = FieldType::Text;
+                f.size = int(c.length) / bytesPerChar(charset);
+                break;
+            case SQL_VARYING:
+                c.conv = Conv::Varying;
+                f.type = FieldType::Text;
+                f.size = int(c.length) / bytesPerChar(charset);
+                break;
+            case SQL_SHORT: integer(Conv::Short); break;
+            case SQL_LONG: integer(Conv::Long); break;
+            case SQL_INT64: integer(Conv::Int64); break;
+            case SQL_FLOAT:
+                c.conv = Conv::Float;
+                f.type = FieldType::Float;
+                break;
+            case SQL_DOUBLE:
+            case SQL_D_FLOAT:
+                c.conv = Conv::Double;
+                f.type = FieldType::Float;
+                break;
+            case SQL_TYPE_DATE:
+                c.conv = Conv::Date;
+                f.type = FieldType::Date;
+                break;
+            case SQL_TYPE_TIME:
+                c.conv = Conv::Time;
+                f.type = FieldType::Text;
+                f.size = 8;
+                break;
+            case SQL_TIMESTAMP:
+                c.conv = Conv::Timestamp;
+                f.type = FieldType::Timestamp;
+                break;
+            case SQL_BLOB:
+                c.conv = Conv::Blob;
+                f.type = FieldType::Text;
+                f.size = subType == 1 ? 32767 : 65535; // memo widths; values are kept whole
+                break;
+            case SQL_BOOLEAN:
+                c.conv = Conv::Boolean;
+                f.type = FieldType::Integer;
+                break;
+            case SQL_NULL:
+                c.conv = Conv::Null;
+                f.type = FieldType::Text;
+                f.size = 1;
+                break;
+            default:
+                throw DbLayerError(u"Tipo de coluna não suportado (%1) em \"%2\"."_s.arg(type).arg(f.name));
+            }
+            fields.append(f);
+        }
+    }
+
+    QList<Value> readRow(ITransaction *t, const unsigned char *buf, const std::vector<Column> &cols)
+    {
+        const fb::Win1252 &cp = fb::Win1252::instance();
+        QList<Value> row;
+        row.reserve(qsizetype(cols.size()));
+        for (const Column &c : cols) {
+            if (*reinterpret_cast<const short *>(buf + c.nullOffset) != 0 || c.conv == Conv::Null) {
+                row.emplace_back();
+                continue;
+            }
+            const unsigned char *p = buf + c.offset;
+            auto integer = [&](qint64 x) {
+                if (c.decimal)
+                    row.emplace_back(Decimal {x, c.scale});
+                else
+                    row.emplace_back(x * c.multiplier);
+            };
+            switch (c.conv) {
+            case Conv::Text:
+                row.emplace_back(cp.decode(reinterpret_cast<const char *>(p), c.length));
+                break;
+            case Conv::Varying: {
+                unsigned short n;
+                std::memcpy(&n, p, sizeof n);
+                row.emplace_back(cp.decode(reinterpret_cast<const char *>(p + 2), n));
+                break;
+            }
+            case Conv::Short: {
+                qint16 x;
+                std::memcpy(&x, p, sizeof x);
+                integer(x);
+                break;
+            }
+            case Conv::Long: {
+                qint32 x;
+                std::memcpy(&x, p, sizeof x);
+                integer(x);
+                break;
+            }
+            case Conv::Int64: {
+                qint64 x;
+                std::memcpy(&x, p, sizeof x);
+                integer(x);
+                break;
+            }
+            case Conv::Float: {
+                float x;
+                std::memcpy(&x, p, sizeof x);
+                row.emplace_back(double(x));
+                break;
+            }
+            case Conv::Double: {
+                double x;
+                std::memcpy(&x, p, sizeof x);
+                row.emplace_back(x);
+                break;
+            }
+            case Conv::Date: {
+                ISC_DATE x;
+                std::memcpy(&x, p, sizeof x);
+                row.emplace_back(fromIscDate(x));
+                break;
+            }
+            case Conv::Time: {
+                ISC_TIME x;
+                std::memcpy(&x, p, sizeof x);
+                row.emplace_back(fromIscTime(x).toString(u"hh:mm:ss"_s));
+                break;
+            }
+            case Conv::Timestamp: {
+                ISC_TIMESTAMP x;
+                std::memcpy(&x, p, sizeof x);
+                // Wall-clock value as stored: UTC keeps it clear of daylight-saving gaps.
+                row.emplace_back(QDateTime(fromIscDate(x.timestamp_date), fromIscTime(x.timestamp_time), Qt::UTC));
+                break;
+            }
+            case Conv::Blob: {
+                ISC_QUAD id;
+                std::memcpy(&id, p, sizeof id);
+                const QByteArray bytes = readBlob(t, id);
+                row.emplace_back(cp.decode(bytes.constData(), bytes.size()));
+                break;
+            }
+            case Conv::Boolean:
+                row.emplace_back(qint64(*p ? 1 : 0));
+                break;
+            case Conv::Null:
+                row.emplace_back();
+                break;
+            }
+        }
+        return row;
+    }
+
+    void runQuery(const QString &sql, RecordSet &into, const QList<Value> &values)
+    {
+        withTransaction([&](ITransaction *t) {
+            fb::Status st(master);
+            Ref<IStatement> stmt(prepare(t, sql));
+            Input in;
+            bindInput(t, stmt.p, values, in);
+            Ref<IMessageMetadata> outMeta(stmt->getOutputMetadata(&st));
+            st.check();
+            QList<FieldDef> fields;
+            std::vector<Column> cols;
+            describe(outMeta.p, fields, cols);
+            const unsigned msgLen = outMeta->getMessageLength(&st);
+            st.check();
+            std::vector<unsigned char> buffer(qMax(1u, msgLen));
+            const unsigned stmtType = stmt->getType(&st);
+            st.check();
+
+            into.beginLoad(fields);
+            struct EndLoad { // the set stays usable when the fetch fails
+                RecordSet &rs;
+                ~EndLoad() { rs.endLoad(); }
+            } endLoad {into};
+            if (stmtType == isc_info_sql_stmt_select || stmtType == isc_info_sql_stmt_select_for_upd) {
+                Ref<IResultSet> rs(stmt->openCursor(&st, t, in.meta.p, in.buffer.data(), outMeta.p, 0));
+                st.check();
+                for (;;) {
+                    const int rc = rs->fetchNext(&st, buffer.data());
+                    if (rc != IStatus::RESULT_OK) {
+                        st.check();
+                        break;
+                    }
+                    into.appendRowUnchecked(readRow(t, buffer.data(), cols));
+                }
+                rs->close(&st);
+                st.check();
+                rs.take();
+            } else {
+                // EXECUTE PROCEDURE, INSERT ... RETURNING: at most one row.
+                stmt->execute(&st, t, in.meta.p, in.buffer.data(), cols.empty() ? nullptr : outMeta.p,
+                              cols.empty() ? nullptr : buffer.data());
+                st.check();
+                if (!cols.empty())
+                    into.appendRowUnchecked(readRow(t, buffer.data(), cols));
+            }
+            stmt->free(&st);
+            st.check();
+            stmt.take();
+        });
+    }
+
+    qint64 runExecute(const QString &sql, const QList<Value> &values)
+    {
+        return withTransaction([&](ITransaction *t) -> qint64 {
+            fb::Status st(master);
+            Ref<IStatement> stmt(prepare(t, sql));
+            Input in;
+            bindInput(t, stmt.p, values, in);
+            const unsigned stmtType = stmt->getType(&st);
+            st.check();
+            if (stmtType == isc_info_sql_stmt_start_trans || stmtType == isc_info_sql_stmt_commit
+                || stmtType == isc_info_sql_stmt_rollback)
+                throw DbLayerError(u"Use startTransaction/commit/rollback da conexão em vez de SQL de transação."_s);
+            if (stmtType == isc_info_sql_stmt_select || stmtType == isc_info_sql_stmt_select_for_upd) {
+                Ref<IResultSet> rs(stmt->openCursor(&st, t, in.meta.p, in.buffer.data(), nullptr, 0));
+                st.check();
+                rs->close(&st);
+                st.check();
+                rs.take();
+            } else {
+                Ref<IMessageMetadata> outMeta(stmt->getOutputMetadata(&st));
+                st.check();
+                const unsigned outCount = outMeta->getCount(&st);
+                const unsigned outLen = outMeta->getMessageLength(&st);
+                st.check();
+                std::vector<unsigned char> outBuf(qMax(1u, outLen));
+                stmt->execute(&st, t, in.meta.p, in.buffer.data(), outCount ? outMeta.p : nullptr,
+                              outCount ? outBuf.data() : nullptr);
+                st.check();
+            }
+            const qint64 affected = qint64(stmt->getAffectedRecords(&st));
+            st.check();
+            stmt->free(&st);
+            st.check();
+            stmt.take();
+            return affected;
+        });
+    }
+
+    void closeQuietly()
+    {
+        if (tra) {
+            fb::Status st(master);
+            tra->rollback(&st);
+            if (st.failed())
+                tra->release();
+            tra = nullptr;
+        }
+        if (att) {
+            fb::Status st(master);
+            att->detach(&st);
+            if (st.failed())
+                att->release();
+            att = nullptr;
+        }
+    }
+};
+
+Connection::Connection() : d(std::make_unique<Impl>()) {}
+
+Connection::~Connection()
+{
+    d->closeQuietly();
+}
+
+void Connection::open(const ConnectionParams &params)
+{
+    if (d->att)
+        close();
+    d->params = params;
+    d->master = fb::master(params.clientLibrary);
+    d->util = d->master->getUtilInterface();
+    const QByteArray dpb = d->dpb(false, 0);
+    Ref<IProvider> provider(d->master->getDispatcher());
+    fb::Status st(d->master);
+    IAttachment *att = provider->attachDatabase(&st, encodeName(params.database).constData(), unsigned(dpb.size()),
+                                                reinterpret_cast<const unsigned char *>(dpb.constData()));
+    st.check();
+    d->att = att;
+}
+
+void Connection::close()
+{
+    if (!d->att)
+        return;
+    fb::Status st(d->master);
+    if (d->tra) {
+        d->tra->rollback(&st);
+        if (st.failed())
+            d->tra->release();
+        d->tra = nullptr;
+    }
+    st.clear();
+    d->att->detach(&st);
+    if (st.failed()) {
+        d->att->release();
+        d->att = nullptr;
+        st.check();
+    }
+    d->att = nullptr;
+}
+
+bool Connection::isOpen() const
+{
+    return d->att != nullptr;
+}
+
+const ConnectionParams &Connection::params() const
+{
+    return d->params;
+}
+
+RecordSet Connection::query(const QString &sql, const QList<Value> &params)
+{
+    RecordSet rs;
+    query(sql, rs, params);
+    return rs;
+}
+
+void Connection::query(const QString &sql, RecordSet &into, const QList<Value> &params)
+{
+    d->runQuery(sql, into, params);
+}
+
+qint64 Connection::execute(const QString &sql, const QList<Value> &params)
+{
+    return d->runExecute(sql, params);
+}
+
+void Connection::prepare(const QString &sql)
+{
+    d->withTransaction([&](ITransaction *t) {
+        fb::Status st(d->master);
+        Ref<IStatement> stmt(d->prepare(t, sql));
+        stmt->free(&st);
+        st.check();
+        stmt.take();
+    });
+}
+
+void Connection::startTransaction()
+{
+    d->requireOpen();
+    if (d->tra)
+        throw DbLayerError(u"Já existe uma transação aberta nesta conexão."_s);
+    d->tra = d->begin();
+}
+
+void Connection::commit()
+{
+    d->requireOpen();
+    if (!d->tra)
+        throw DbLayerError(u"Não há transação aberta para confirmar."_s);
+    fb::Status st(d->master);
+    d->tra->commit(&st);
+    if (st.failed()) {
+        // The transaction stays open: the caller decides to retry or roll back.
+        st.check();
+    }
+    d->tra = nullptr;
+}
+
+void Connection::rollback()
+{
+    d->requireOpen();
+    if (!d->tra)
+        throw DbLayerError(u"Não há transação aberta para desfazer."_s);
+    fb::Status st(d->master);
+    ITransaction *t = d->tra;
+    d->tra->rollback(&st);
+    if (st.failed()) {
+        t->release();
+        d->tra = nullptr;
+        st.check();
+    }
+    d->tra = nullptr;
+}
+
+bool Connection::inTransaction() const
+{
+    return d->tra != nullptr;
+}
+
+qint64 Connection::generatorValue(const QString &generator, qint64 increment)
+{
+    const RecordSet rs = query(u"SELECT GEN_ID("_s + generator + u", "_s + QString::number(increment) + u") FROM RDB$DATABASE"_s);
+    return rs.at(0, 0).toInt();
+}
+
+void Connection::createDatabase(const ConnectionParams &params, int pageSize, bool forcedWrites)
+{
+    Impl tmp;
+    tmp.params = params;
+    tmp.master = fb::master(params.clientLibrary);
+    tmp.util = tmp.master->getUtilInterface();
+    const QByteArray dpb = tmp.dpb(true, pageSize, forcedWrites);
+    Ref<IProvider> provider(tmp.master->getDispatcher());
+    fb::Status st(tmp.master);
+    IAttachment *att = provider->createDatabase(&st, encodeName(params.database).constData(), unsigned(dpb.size()),
+                                                reinterpret_cast<const unsigned char *>(dpb.constData()));
+    st.check();
+    att->detach(&st);
+    if (st.failed()) {
+        att->release();
+        st.check();
+    }
+}
+
+} // namespace vedev::db

@@ -1,0 +1,174 @@
+#include "db/FirebirdClient.h"
+
+#include "db/Errors.h"
+
+#include <ibase.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QLibrary>
+#include <QMutex>
+#include <QStringDecoder>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
+
+using namespace Firebird;
+using namespace Qt::StringLiterals;
+
+extern "C" {
+// Linked client library; used when no other library is named.
+IMaster *ISC_EXPORT fb_get_master_interface();
+}
+
+namespace vedev::db::fb {
+
+namespace {
+
+// The embedded engine needs a writable lock folder; the default one under
+// /tmp belongs to whoever created it first (often root).
+void ensureLockFolder()
+{
+#ifndef Q_OS_WIN
+    if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK") || ::geteuid() == 0)
+        return;
+    const QString dir = QDir::tempPath() + u"/vedev-fblock-"_s + QString::number(::geteuid());
+    QDir().mkpath(dir);
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
+#endif
+}
+
+using GetMaster = IMaster *(*)();
+
+} // namespace
+
+IMaster *master(const QString &clientLibrary)
+{
+    static QMutex mutex;
+    static QHash<QString, IMaster *> loaded;
+    QMutexLocker lock(&mutex);
+    ensureLockFolder();
+
+    QString name = clientLibrary.trimmed();
+#ifndef Q_OS_WIN
+    if (name.endsWith(u".dll"_s, Qt::CaseInsensitive))
+        name.clear(); // a Windows library name from a shared configuration file
+#endif
+    if (name.isEmpty())
+        return fb_get_master_interface();
+    if (IMaster *m = loaded.value(name))
+        return m;
+
+    auto *lib = new QLibrary(name); // kept loaded: interfaces from it live on
+    if (!lib->load()) {
+        const QString why = lib->errorString();
+        delete lib;
+        throw DbLayerError(u"Não foi possível carregar a biblioteca cliente do Firebird \""_s + name + u"\": "_s + why);
+    }
+    auto get = reinterpret_cast<GetMaster>(lib->resolve("fb_get_master_interface"));
+    if (!get) {
+        lib->unload();
+        delete lib;
+        throw DbLayerError(u"A biblioteca \""_s + name + u"\" não é uma biblioteca cliente do Firebird 3 (falta fb_get_master_interface)."_s);
+    }
+    IMaster *m = get();
+    loaded.insert(name, m);
+    return m;
+}
+
+namespace {
+
+// Engine messages carry names and paths as the engine got them: UTF-8 file
+// names, WIN1252 object names. Take UTF-8 when it decodes cleanly.
+QString decodeMessage(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return Win1252::instance().decode(bytes.constData(), bytes.size());
+}
+
+} // namespace
+
+void raise(IMaster *, IStatus *status)
+{
+    const ISC_STATUS *vector = status->getErrors();
+    qint64 gds = 0;
+    for (const ISC_STATUS *p = vector; *p != isc_arg_end;) {
+        if (p[0] == isc_arg_gds) {
+            gds = p[1];
+            break;
+        }
+        // skip one argument: cstring carries a length and a pointer
+        p += (p[0] == isc_arg_cstring) ? 3 : 2;
+    }
+    const int sqlCode = int(isc_sqlcode(vector));
+
+    // The engine's lines as isql shows them, without the "-" continuation marks.
+    QByteArray buffer;
+    const ISC_STATUS *cursor = vector;
+    char line[1024];
+    while (fb_interpret(line, sizeof line, &cursor)) {
+        if (!buffer.isEmpty())
+            buffer.append('\n');
+        buffer.append(line);
+    }
+    QString message = decodeMessage(buffer);
+    if (message.isEmpty())
+        message = u"Erro do Firebird "_s + QString::number(gds);
+    throw DatabaseError(gds, sqlCode, message);
+}
+
+const Win1252 &Win1252::instance()
+{
+    static const Win1252 table = [] {
+        Win1252 t;
+        QStringDecoder dec("windows-1252");
+        for (int b = 0; b < 256; ++b) {
+            const char c = char(b);
+            const QString s = dec.isValid() ? dec.decode(QByteArrayView(&c, 1)) : QString();
+            // Without ICU, or for the five unassigned bytes, keep the byte's own code.
+            t.toUnicode[b] = (s.size() == 1 && s.at(0) != QChar::ReplacementCharacter) ? s.at(0).unicode() : char16_t(b);
+        }
+        return t;
+    }();
+    return table;
+}
+
+QString Win1252::decode(const char *data, qsizetype len) const
+{
+    QString s(len, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(s.data());
+    const auto *in = reinterpret_cast<const unsigned char *>(data);
+    for (qsizetype i = 0; i < len; ++i)
+        out[i] = toUnicode[in[i]];
+    return s;
+}
+
+QByteArray Win1252::encode(QStringView text)
+{
+    const Win1252 &t = instance();
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char *o = out.data();
+    for (QChar qc : text) {
+        const char16_t c = qc.unicode();
+        char b = '?';
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            b = char(c);
+        } else {
+            for (int i = 0x80; i < 0xA0; ++i) {
+                if (t.toUnicode[i] == c) {
+                    b = char(i);
+                    break;
+                }
+            }
+        }
+        *o++ = b;
+    }
+    return out;
+}
+
+} // namespace vedev::db::fb

@@ -1,0 +1,441 @@
+// The Firebird client layer against fresh embedded databases.
+#include "db/Connection.h"
+#include "db/Errors.h"
+#include "tests/support/TempDatabase.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using vedev::DatabaseError;
+using vedev::DbErrorKind;
+using vedev::DbLayerError;
+using namespace vedev::db;
+using vedev::test::TempDatabase;
+
+Q_DECLARE_METATYPE(vedev::db::FieldType)
+Q_DECLARE_METATYPE(vedev::db::Value)
+Q_DECLARE_METATYPE(vedev::DbErrorKind)
+
+namespace {
+
+// Typed picture of a value that does not go through the value's own formatting.
+QString describe(const Value &v)
+{
+    return std::visit([](const auto &x) -> QString {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, std::monostate>)
+            return u"NULL"_s;
+        else if constexpr (std::is_same_v<T, qint64>)
+            return u"I:"_s + QString::number(x);
+        else if constexpr (std::is_same_v<T, Decimal>)
+            return u"N:"_s + QString::number(x.units) + u'/' + QString::number(x.scale);
+        else if constexpr (std::is_same_v<T, double>)
+            return u"F:"_s + QString::number(x, 'g', 17);
+        else if constexpr (std::is_same_v<T, QDate>)
+            return u"D:"_s + x.toString(Qt::ISODate);
+        else if constexpr (std::is_same_v<T, QDateTime>)
+            return u"TS:"_s + x.toString(u"yyyy-MM-dd hh:mm:ss.zzz"_s);
+        else
+            return u"T:"_s + x;
+    }, v.variant());
+}
+
+} // namespace
+
+class TstConnection : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void fetchColumnType_data();
+    void fetchColumnType();
+    void fetchNullOfEveryType();
+    void fieldNamesAreAliases();
+    void parameterRoundTrip_data();
+    void parameterRoundTrip();
+    void accentedLiteralsMatch();
+    void errorCodes_data();
+    void errorCodes();
+    void wrongPathRaisesNotFound();
+    void rollbackLeavesNothing();
+    void commitKeepsRowsAndSharesTransaction();
+    void closeRollsBackOpenTransaction();
+    void statementOutsideTransactionCommitsAlone();
+    void failedStatementOutsideTransactionLeavesNothing();
+    void secondTransactionRefused();
+    void generatorValues();
+    void wrongParameterCount();
+    void clientLibrary();
+    void closedConnectionRaises();
+
+private:
+    std::unique_ptr<TempDatabase> m_db;
+    int m_table = 0;
+};
+
+void TstConnection::initTestCase()
+{
+    m_db = std::make_unique<TempDatabase>(TempDatabase::Schema::Empty);
+    QVERIFY(m_db->connection().isOpen());
+}
+
+void TstConnection::cleanupTestCase()
+{
+    m_db.reset();
+}
+
+void TstConnection::fetchColumnType_data()
+{
+    QTest::addColumn<QString>("sqlType");
+    QTest::addColumn<QString>("literal");
+    QTest::addColumn<FieldType>("fieldType");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("expected");
+
+    const auto N = FieldType::Decimal;
+    QTest::newRow("numeric 15,2 (money)") << u"NUMERIC(15,2)"_s << u"1234567.89"_s << N << -1 << u"N:123456789/2"_s;
+    QTest::newRow("numeric 15,2 negative fraction") << u"NUMERIC(15,2)"_s << u"-0.05"_s << N << -1 << u"N:-5/2"_s;
+    QTest::newRow("numeric 18,2 max") << u"NUMERIC(18,2)"_s << u"92233720368547758.07"_s << N << -1 << u"N:9223372036854775807/2"_s;
+    QTest::newRow("numeric 18,2 min") << u"NUMERIC(18,2)"_s << u"-92233720368547758.08"_s << N << -1 << u"N:-9223372036854775808/2"_s;
+    QTest::newRow("numeric 18,4 tiny negative") << u"NUMERIC(18,4)"_s << u"-0.0001"_s << N << -1 << u"N:-1/4"_s;
+    QTest::newRow("numeric 9,2 (32-bit)") << u"NUMERIC(9,2)"_s << u"-21474836.48"_s << N << -1 << u"N:-2147483648/2"_s;
+    QTest::newRow("numeric 4,2 (16-bit)") << u"NUMERIC(4,2)"_s << u"-327.68"_s << N << -1 << u"N:-32768/2"_s;
+    QTest::newRow("numeric 15,2 zero") << u"NUMERIC(15,2)"_s << u"0"_s << N << -1 << u"N:0/2"_s;
+    QTest::newRow("numeric 18,0 is an integer") << u"NUMERIC(18,0)"_s << u"-9223372036854775808"_s << FieldType::Integer << -1 << u"I:-9223372036854775808"_s;
+    QTest::newRow("smallint") << u"SMALLINT"_s << u"-32768"_s << FieldType::Integer << -1 << u"I:-32768"_s;
+    QTest::newRow("integer") << u"INTEGER"_s << u"2147483647"_s << FieldType::Integer << -1 << u"I:2147483647"_s;
+    QTest::newRow("bigint") << u"BIGINT"_s << u"-9223372036854775807"_s << FieldType::Integer << -1 << u"I:-9223372036854775807"_s;
+    QTest::newRow("varchar accents and euro") << u"VARCHAR(60)"_s << u"'Ação Pública € Ñandú çÇ áéíóú'"_s << FieldType::Text << 60 << u"T:Ação Pública € Ñandú çÇ áéíóú"_s;
+    QTest::newRow("varchar empty") << u"VARCHAR(10)"_s << u"''"_s << FieldType::Text << 10 << u"T:"_s;
+    QTest::newRow("char keeps padding") << u"CHAR(5)"_s << u"'aé'"_s << FieldType::Text << 5 << u"T:aé   "_s;
+    QTest::newRow("char full") << u"CHAR(3)"_s << u"'€€€'"_s << FieldType::Text << 3 << u"T:€€€"_s;
+    QTest::newRow("date leap day") << u"DATE"_s << u"'29.02.2016'"_s << FieldType::Date << -1 << u"D:2016-02-29"_s;
+    QTest::newRow("date far") << u"DATE"_s << u"'31.12.9999'"_s << FieldType::Date << -1 << u"D:9999-12-31"_s;
+    QTest::newRow("date old") << u"DATE"_s << u"'01.01.1800'"_s << FieldType::Date << -1 << u"D:1800-01-01"_s;
+    // 15/10/2017 00:30 does not exist in Brasília's old daylight-saving time.
+    QTest::newRow("timestamp") << u"TIMESTAMP"_s << u"'15.10.2017 00:30:05.123'"_s << FieldType::Timestamp << -1 << u"TS:2017-10-15 00:30:05.123"_s;
+    QTest::newRow("time as text") << u"TIME"_s << u"'13:45:07'"_s << FieldType::Text << 8 << u"T:13:45:07"_s;
+    QTest::newRow("double") << u"DOUBLE PRECISION"_s << u"0.1"_s << FieldType::Float << -1 << u"F:0.10000000000000001"_s;
+    QTest::newRow("float") << u"FLOAT"_s << u"0.5"_s << FieldType::Float << -1 << u"F:0.5"_s;
+    QTest::newRow("blob text") << u"BLOB SUB_TYPE TEXT"_s << u"'Observação: € 1.000,00'"_s << FieldType::Text << -1 << u"T:Observação: € 1.000,00"_s;
+    QTest::newRow("boolean true") << u"BOOLEAN"_s << u"TRUE"_s << FieldType::Integer << -1 << u"I:1"_s;
+    QTest::newRow("boolean false") << u"BOOLEAN"_s << u"FALSE"_s << FieldType::Integer << -1 << u"I:0"_s;
+}
+
+void TstConnection::fetchColumnType()
+{
+    QFETCH(QString, sqlType);
+    QFETCH(QString, literal);
+    QFETCH(FieldType, fieldType);
+    QFETCH(int, width);
+    QFETCH(QString, expected);
+
+    const QString table = u"T"_s + QString::number(++m_table);
+    m_db->exec(u"CREATE TABLE "_s + table + u" (X "_s + sqlType + u")"_s);
+    m_db->exec(u"INSERT INTO "_s + table + u" (X) VALUES ("_s + literal + u")"_s);
+    const RecordSet rs = m_db->query(u"SELECT X FROM "_s + table);
+    QCOMPARE(rs.fieldCount(), 1);
+    QCOMPARE(rs.recordCount(), 1);
+    QCOMPARE(rs.fields().at(0).type, fieldType);
+    if (width >= 0)
+        QCOMPARE(rs.fields().at(0).size, width);
+    QCOMPARE(describe(rs.at(0, 0)), expected);
+
+    // A long text must also survive a blob read in several segments.
+    if (sqlType.startsWith(u"BLOB"_s)) {
+        const QString big = QString(70000, u'ç') + u'€';
+        m_db->exec(u"UPDATE "_s + table + u" SET X = ?"_s, {Value(big)});
+        QCOMPARE(m_db->query(u"SELECT X FROM "_s + table).at(0, 0).toString(), big);
+    }
+}
+
+void TstConnection::fetchNullOfEveryType()
+{
+    m_db->exec(u"CREATE TABLE TNULL (A INTEGER, B NUMERIC(15,2), C VARCHAR(10), D DATE, E TIMESTAMP, "
+               "F DOUBLE PRECISION, G CHAR(3), H BLOB SUB_TYPE TEXT, I BOOLEAN, J TIME, K BIGINT)"_s);
+    m_db->exec(u"INSERT INTO TNULL (A) VALUES (NULL)"_s);
+    const RecordSet rs = m_db->query(u"SELECT * FROM TNULL"_s);
+    QCOMPARE(rs.fieldCount(), 11);
+    QCOMPARE(rs.recordCount(), 1);
+    for (int c = 0; c < rs.fieldCount(); ++c)
+        QVERIFY2(rs.at(0, c).isNull(), qPrintable(rs.fields().at(c).name));
+    // Types come from the metadata even when every value is null.
+    QCOMPARE(rs.fields().at(1).type, FieldType::Decimal);
+    QCOMPARE(rs.fields().at(3).type, FieldType::Date);
+}
+
+void TstConnection::fieldNamesAreAliases()
+{
+    const RecordSet rs = m_db->query(u"SELECT 1 AS UM, CAST(2.50 AS NUMERIC(15,2)) VALOR, 'x' AS \"minúsc\", "
+                                     "RDB$RELATION_ID FROM RDB$DATABASE"_s);
+    QCOMPARE(rs.fieldCount(), 4);
+    QCOMPARE(rs.fields().at(0).name, u"UM"_s);
+    QCOMPARE(rs.fields().at(1).name, u"VALOR"_s);
+    QCOMPARE(rs.fields().at(2).name, u"minúsc"_s);
+    QCOMPARE(rs.fields().at(3).name, u"RDB$RELATION_ID"_s);
+    QCOMPARE(describe(rs.at(0, 1)), u"N:250/2"_s);
+}
+
+void TstConnection::parameterRoundTrip_data()
+{
+    QTest::addColumn<QString>("sqlType");
+    QTest::addColumn<Value>("value");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("decimal into numeric") << u"NUMERIC(15,2)"_s << Value(Decimal {-5, 2}) << u"N:-5/2"_s;
+    QTest::newRow("decimal min") << u"NUMERIC(18,2)"_s << Value(Decimal {std::numeric_limits<qint64>::min(), 2}) << u"N:-9223372036854775808/2"_s;
+    QTest::newRow("decimal rescaled") << u"NUMERIC(15,4)"_s << Value(Decimal {125, 1}) << u"N:125000/4"_s;
+    QTest::newRow("integer into numeric") << u"NUMERIC(15,2)"_s << Value(qint64(7)) << u"N:700/2"_s;
+    QTest::newRow("text into numeric") << u"NUMERIC(15,2)"_s << Value(u"1234567.89"_s) << u"N:123456789/2"_s;
+    QTest::newRow("integer into bigint") << u"BIGINT"_s << Value(std::numeric_limits<qint64>::max()) << u"I:9223372036854775807"_s;
+    QTest::newRow("text with accents") << u"VARCHAR(40)"_s << Value(u"Licitação — PREGÃO € Ω"_s) << u"T:Licitação — PREGÃO € ?"_s;
+    QTest::newRow("text into char") << u"CHAR(4)"_s << Value(u"é"_s) << u"T:é   "_s;
+    QTest::newRow("empty text") << u"VARCHAR(4)"_s << Value(QString(u""_s)) << u"T:"_s;
+    QTest::newRow("date") << u"DATE"_s << Value(QDate(2014, 12, 31)) << u"D:2014-12-31"_s;
+    QTest::newRow("timestamp") << u"TIMESTAMP"_s << Value(QDateTime(QDate(2014, 2, 3), QTime(4, 5, 6, 7))) << u"TS:2014-02-03 04:05:06.007"_s;
+    QTest::newRow("double") << u"DOUBLE PRECISION"_s << Value(2.5) << u"F:2.5"_s;
+    QTest::newRow("null") << u"NUMERIC(15,2)"_s << Value() << u"NULL"_s;
+    QTest::newRow("text into blob") << u"BLOB SUB_TYPE TEXT"_s << Value(u"memorando ç"_s) << u"T:memorando ç"_s;
+    QTest::newRow("text into date") << u"DATE"_s << Value(u"01.02.2014"_s) << u"D:2014-02-01"_s;
+}
+
+void TstConnection::parameterRoundTrip()
+{
+    QFETCH(QString, sqlType);
+    QFETCH(Value, value);
+    QFETCH(QString, expected);
+
+    const QString table = u"P"_s + QString::number(++m_table);
+    m_db->exec(u"CREATE TABLE "_s + table + u" (K INTEGER, X "_s + sqlType + u")"_s);
+    QCOMPARE(m_db->exec(u"INSERT INTO "_s + table + u" (K, X) VALUES (?, ?)"_s, {Value(1), value}), qint64(1));
+    QCOMPARE(describe(m_db->query(u"SELECT X FROM "_s + table + u" WHERE K = ?"_s, {Value(1)}).at(0, 0)), expected);
+    if (!value.isNull()) {
+        // The same value as a search argument finds the row.
+        const RecordSet rs = m_db->query(u"SELECT K FROM "_s + table + u" WHERE X = ?"_s, {value});
+        if (!sqlType.startsWith(u"BLOB"_s))
+            QCOMPARE(rs.recordCount(), 1);
+    }
+}
+
+void TstConnection::accentedLiteralsMatch()
+{
+    m_db->exec(u"CREATE TABLE LIC (MODALIDADE VARCHAR(40))"_s);
+    m_db->exec(u"INSERT INTO LIC VALUES ('PREGÃO PRESENCIAL')"_s);
+    m_db->exec(u"INSERT INTO LIC VALUES ('DIÁRIA')"_s);
+    m_db->exec(u"INSERT INTO LIC VALUES ('CONVITE')"_s);
+    QCOMPARE(m_db->query(u"SELECT * FROM LIC WHERE MODALIDADE LIKE '%PREGÃO%'"_s).recordCount(), 1);
+    QCOMPARE(m_db->query(u"SELECT * FROM LIC WHERE MODALIDADE LIKE '%DIÁRIA%'"_s).recordCount(), 1);
+    QCOMPARE(m_db->query(u"SELECT OCTET_LENGTH(MODALIDADE) FROM LIC WHERE MODALIDADE STARTING 'DI'"_s).at(0, 0).toInt(), qint64(6));
+}
+
+void TstConnection::errorCodes_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<qint64>("gds");
+    QTest::addColumn<int>("sqlCode");
+    QTest::addColumn<DbErrorKind>("kind");
+    QTest::addColumn<QString>("messagePart");
+
+    QTest::newRow("primary key") << u"CREATE TABLE X (ID INTEGER NOT NULL, CONSTRAINT PK_X PRIMARY KEY (ID))|INSERT INTO X VALUES (1)"_s
+                                 << u"INSERT INTO X VALUES (1)"_s << qint64(335544665) << -803 << DbErrorKind::UniqueKey
+                                 << u"violation of PRIMARY or UNIQUE KEY constraint \"PK_X\" on table \"X\""_s;
+    QTest::newRow("foreign key") << u"CREATE TABLE Y (ID INTEGER, CONSTRAINT FK_Y FOREIGN KEY (ID) REFERENCES X (ID))"_s
+                                 << u"INSERT INTO Y VALUES (99)"_s << qint64(335544466) << -530 << DbErrorKind::ForeignKey
+                                 << u"violation of FOREIGN KEY constraint \"FK_Y\""_s;
+    QTest::newRow("table unknown") << QString() << u"SELECT * FROM NAO_EXISTE"_s << qint64(335544569) << -204
+                                   << DbErrorKind::TableUnknown << u"Table unknown\nNAO_EXISTE"_s;
+    QTest::newRow("column unknown") << QString() << u"SELECT NAO_EXISTE FROM RDB$DATABASE"_s << qint64(335544569) << -206
+                                    << DbErrorKind::ColumnUnknown << u"Column unknown\nNAO_EXISTE"_s;
+    QTest::newRow("conversion") << u"CREATE TABLE W (N INTEGER)"_s << u"INSERT INTO W VALUES ('abc')"_s << qint64(335544334) << -413
+                                << DbErrorKind::Conversion << u"conversion error from string \"abc\""_s;
+    QTest::newRow("truncation") << u"CREATE TABLE Z (S VARCHAR(2))"_s << u"INSERT INTO Z VALUES ('abc')"_s << qint64(335544321) << -802
+                                << DbErrorKind::Truncation << u"string right truncation"_s;
+}
+
+void TstConnection::errorCodes()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, statement);
+    QFETCH(qint64, gds);
+    QFETCH(int, sqlCode);
+    QFETCH(DbErrorKind, kind);
+    QFETCH(QString, messagePart);
+
+    for (const QString &s : setup.split(u'|', Qt::SkipEmptyParts))
+        m_db->exec(s);
+    for (bool asQuery : {false, true}) {
+        try {
+            if (asQuery)
+                m_db->query(statement);
+            else
+                m_db->exec(statement);
+            QFAIL("no error raised");
+        } catch (const DatabaseError &e) {
+            QCOMPARE(e.gdsCode(), gds);
+            QCOMPARE(e.sqlCode(), sqlCode);
+            QCOMPARE(e.kind(), kind);
+            QVERIFY2(e.message().contains(messagePart), qPrintable(e.message()));
+        }
+    }
+}
+
+void TstConnection::wrongPathRaisesNotFound()
+{
+    ConnectionParams p = m_db->params();
+    p.database = m_db->folder() + u"/nao/existe/TOLM2014.FDB"_s;
+    Connection c;
+    try {
+        c.open(p);
+        QFAIL("opened a missing file");
+    } catch (const DatabaseError &e) {
+        QCOMPARE(e.gdsCode(), qint64(335544344));
+        QCOMPARE(e.sqlCode(), -902);
+        QCOMPARE(e.kind(), DbErrorKind::DatabaseNotFound);
+        QVERIFY2(e.message().contains(u"TOLM2014.FDB"_s), qPrintable(e.message()));
+    }
+    QVERIFY(!c.isOpen());
+}
+
+void TstConnection::rollbackLeavesNothing()
+{
+    m_db->exec(u"CREATE TABLE RB (ID INTEGER, V NUMERIC(15,2))"_s);
+    Connection &c = m_db->connection();
+    c.startTransaction();
+    QVERIFY(c.inTransaction());
+    c.execute(u"INSERT INTO RB VALUES (1, 1.5)"_s);
+    c.execute(u"INSERT INTO RB VALUES (2, 2.5)"_s);
+    QCOMPARE(c.query(u"SELECT COUNT(*) FROM RB"_s).at(0, 0).toInt(), qint64(2)); // seen inside
+    c.rollback();
+    QVERIFY(!c.inTransaction());
+    QCOMPARE(c.query(u"SELECT COUNT(*) FROM RB"_s).at(0, 0).toInt(), qint64(0));
+
+    { // the guard rolls back unless committed, also when an error leaves the scope
+        try {
+            Transaction t(c);
+            c.execute(u"INSERT INTO RB VALUES (3, 3)"_s);
+            c.execute(u"INSERT INTO NAO_EXISTE VALUES (1)"_s);
+            t.commit();
+        } catch (const DatabaseError &) {
+        }
+    }
+    QVERIFY(!c.inTransaction());
+    QCOMPARE(c.query(u"SELECT COUNT(*) FROM RB"_s).at(0, 0).toInt(), qint64(0));
+}
+
+void TstConnection::commitKeepsRowsAndSharesTransaction()
+{
+    m_db->exec(u"CREATE TABLE CM (ID INTEGER)"_s);
+    Connection &c = m_db->connection();
+    Connection other;
+    other.open(m_db->params());
+    {
+        Transaction t(c);
+        c.execute(u"INSERT INTO CM VALUES (1)"_s);
+        // read committed: another attachment does not see it yet
+        QCOMPARE(other.query(u"SELECT COUNT(*) FROM CM"_s).at(0, 0).toInt(), qint64(0));
+        t.commit();
+    }
+    QCOMPARE(other.query(u"SELECT COUNT(*) FROM CM"_s).at(0, 0).toInt(), qint64(1));
+}
+
+void TstConnection::closeRollsBackOpenTransaction()
+{
+    m_db->exec(u"CREATE TABLE CL (ID INTEGER)"_s);
+    Connection c;
+    c.open(m_db->params());
+    c.startTransaction();
+    c.execute(u"INSERT INTO CL VALUES (1)"_s);
+    c.close();
+    QVERIFY(!c.isOpen());
+    QVERIFY(!c.inTransaction());
+    QCOMPARE(m_db->query(u"SELECT COUNT(*) FROM CL"_s).at(0, 0).toInt(), qint64(0));
+}
+
+void TstConnection::statementOutsideTransactionCommitsAlone()
+{
+    m_db->exec(u"CREATE TABLE AC (ID INTEGER)"_s);
+    QCOMPARE(m_db->exec(u"INSERT INTO AC VALUES (1)"_s), qint64(1));
+    QVERIFY(!m_db->connection().inTransaction());
+    Connection other;
+    other.open(m_db->params());
+    QCOMPARE(other.query(u"SELECT COUNT(*) FROM AC"_s).at(0, 0).toInt(), qint64(1));
+    QCOMPARE(m_db->exec(u"UPDATE AC SET ID = ID + 1"_s), qint64(1));
+    QCOMPARE(m_db->exec(u"DELETE FROM AC WHERE ID = 99"_s), qint64(0));
+}
+
+void TstConnection::failedStatementOutsideTransactionLeavesNothing()
+{
+    m_db->exec(u"CREATE TABLE FS (ID INTEGER NOT NULL, CONSTRAINT PK_FS PRIMARY KEY (ID))"_s);
+    m_db->exec(u"INSERT INTO FS VALUES (2)"_s);
+    // The first row goes in, the second breaks the key: the statement's own
+    // transaction must take the first row back with it.
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, m_db->exec(u"INSERT INTO FS SELECT 1 FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE"_s));
+    QCOMPARE(m_db->query(u"SELECT COUNT(*) FROM FS"_s).at(0, 0).toInt(), qint64(1));
+    QVERIFY(!m_db->connection().inTransaction());
+}
+
+void TstConnection::secondTransactionRefused()
+{
+    Connection &c = m_db->connection();
+    c.startTransaction();
+    QVERIFY_THROWS_EXCEPTION(DbLayerError, c.startTransaction());
+    c.rollback();
+    QVERIFY_THROWS_EXCEPTION(DbLayerError, c.rollback());
+    QVERIFY_THROWS_EXCEPTION(DbLayerError, c.commit());
+}
+
+void TstConnection::generatorValues()
+{
+    m_db->exec(u"CREATE SEQUENCE GEN_TESTE"_s);
+    Connection &c = m_db->connection();
+    QCOMPARE(c.generatorValue(u"GEN_TESTE"_s), qint64(1));
+    QCOMPARE(c.generatorValue(u"GEN_TESTE"_s), qint64(2));
+    QCOMPARE(c.generatorValue(u"GEN_TESTE"_s, 0), qint64(2));
+    QCOMPARE(c.generatorValue(u"GEN_TESTE"_s, 10), qint64(12));
+    // A value taken inside a transaction that is rolled back is not given back.
+    c.startTransaction();
+    QCOMPARE(c.generatorValue(u"GEN_TESTE"_s), qint64(13));
+    c.rollback();
+    QCOMPARE(c.generatorValue(u"GEN_TESTE"_s), qint64(14));
+}
+
+void TstConnection::wrongParameterCount()
+{
+    QVERIFY_THROWS_EXCEPTION(DbLayerError, m_db->query(u"SELECT 1 FROM RDB$DATABASE WHERE 1 = ?"_s));
+    QVERIFY_THROWS_EXCEPTION(DbLayerError, m_db->query(u"SELECT 1 FROM RDB$DATABASE"_s, {Value(1)}));
+}
+
+void TstConnection::clientLibrary()
+{
+    ConnectionParams p = m_db->params();
+    // A Windows library name from a shared configuration file: the platform's default is used.
+    p.clientLibrary = u"gds32.DLL"_s;
+    Connection c;
+    c.open(p);
+    QCOMPARE(c.query(u"SELECT 1 FROM RDB$DATABASE"_s).at(0, 0).toInt(), qint64(1));
+    c.close();
+
+    p.clientLibrary = u"libfbclient.so.2"_s;
+    c.open(p);
+    QCOMPARE(c.query(u"SELECT 2 FROM RDB$DATABASE"_s).at(0, 0).toInt(), qint64(2));
+    c.close();
+
+    p.clientLibrary = m_db->folder() + u"/nao-existe.so"_s;
+    QVERIFY_THROWS_EXCEPTION(DbLayerError, c.open(p));
+    QVERIFY(!c.isOpen());
+}
+
+void TstConnection::closedConnectionRaises()
+{
+    Connection c;
+    QVERIFY(!c.isOpen());
+    QVERIFY_THROWS_EXCEPTION(DbLayerError, c.query(u"SELECT 1 FROM RDB$DATABASE"_s));
+    QVERIFY_THROWS_EXCEPTION(DbLayerError, c.execute(u"DELETE FROM X"_s));
+    QVERIFY_THROWS_EXCEPTION(DbLayerError, c.startTransaction());
+    c.close(); // harmless
+}
+
+QTEST_GUILESS_MAIN(TstConnection)
+#include "tst_connection.moc"
