@@ -325,7 +325,7 @@ Packet read(const QByteArray &bytes)
     std::vector<ReadField> fields;
     bool haveMetadata = false, haveRows = false;
 
-    const auto where = [&xml] {
+    const auto where = [&xml]() -> QString {
         return u" (linha "_s + QString::number(xml.lineNumber()) + u", coluna "_s
             + QString::number(xml.columnNumber()) + u')';
     };
