@@ -1,0 +1,77 @@
+#pragma once
+// A view that keeps what the run showed, for the generator tests.
+#include "db/RecordSet.h"
+#include "generator/core/VisaoGeracao.h"
+
+#include <QList>
+#include <QString>
+
+namespace vedev::test {
+
+class VisaoGravadora : public VisaoGeracao {
+public:
+    struct Linha {
+        QString arquivo, tipo, status, data, tamanho;
+        int figura = -1;
+        int registros = -1;
+        int totalBarra = -1;
+        int avancos = 0;
+        bool preenchida = false;
+    };
+    QList<Linha> linhas;
+    QList<bool> escolhas; // every habilitaEscolhas call
+    int totalGeral = -1;
+    int avancosGerais = 0;
+    int relatoriosLog = 0;
+    int linhasUltimoRelatorioLog = -1;
+    int relatoriosVinculos = 0;
+    int relatoriosNivel11 = 0;
+    int focoReferencia = 0, focoPasta = 0, escolhaPasta = 0;
+    std::function<void()> aoProcessar; // lets a test press "Cancelar" mid-run
+
+    void habilitaEscolhas(bool h) override { escolhas.append(h); }
+    void focaReferencia() override { ++focoReferencia; }
+    void focaPasta() override { ++focoPasta; }
+    void escolhePasta() override { ++escolhaPasta; }
+    void limpaLista() override { linhas.clear(); }
+    void adicionaLinha(const QString &arquivo, const QString &tipo) override
+    {
+        Linha l;
+        l.arquivo = arquivo;
+        l.tipo = tipo;
+        linhas.append(l);
+    }
+    void mostraBarraLinha(int total) override { if (!linhas.isEmpty()) linhas.last().totalBarra = total; }
+    void avancaBarraLinha() override { if (!linhas.isEmpty()) ++linhas.last().avancos; }
+    void preencheLinha(const QString &status, FiguraStatus figura, int registros, const QString &data,
+                       const QString &tamanho) override
+    {
+        Linha &l = linhas.last();
+        l.status = status;
+        l.figura = figura;
+        l.registros = registros;
+        l.data = data;
+        l.tamanho = tamanho;
+        l.preenchida = true;
+    }
+    void defineTotalGeral(int total) override { totalGeral = total; }
+    void avancaGeral() override { ++avancosGerais; }
+    void processaEventos() override { if (aoProcessar) aoProcessar(); }
+    void mostraRelatorioLog(const db::RecordSet &log) override
+    {
+        ++relatoriosLog;
+        linhasUltimoRelatorioLog = log.recordCount();
+    }
+    void mostraRelatorioVinculos(const db::RecordSet &) override { ++relatoriosVinculos; }
+    void mostraRelatorioReceitasNivel11(const db::RecordSet &) override { ++relatoriosNivel11; }
+
+    const Linha *linha(const QString &arquivo) const
+    {
+        for (const Linha &l : linhas)
+            if (l.arquivo == arquivo)
+                return &l;
+        return nullptr;
+    }
+};
+
+} // namespace vedev::test

@@ -1,0 +1,611 @@
+// The run core: query routine, file states, error log, checks, journal lock,
+// cancel and failure, on a fresh database.
+#include "app/core/Mensagem.h"
+#include "db/Errors.h"
+#include "generator/core/Gerador.h"
+#include "generator/core/Periodo.h"
+#include "tests/generator/Instalacao.h"
+#include "tests/generator/VisaoGravadora.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace vedev;
+using vedev::test::Instalacao;
+using vedev::test::VisaoGravadora;
+
+namespace {
+
+struct Cena {
+    explicit Cena(int ano = 2014) : inst(ano), escopo(&msgs), g(inst.contexto(visao, cancel)) {}
+    Instalacao inst;
+    VisaoGravadora visao;
+    Cancelamento cancel;
+    MensageiroGravador msgs;
+    MensageiroEscopo escopo;
+    Gerador g;
+
+    Gerador::Resultado roda(const QString &ref, const QString &entidade = u"00001 - PREFEITURA"_s)
+    {
+        return g.executa({ref, entidade, inst.saida, 0});
+    }
+    QStringList textos() const
+    {
+        QStringList r;
+        for (const Mensagem &m : msgs.mensagens)
+            r << m.texto;
+        return r;
+    }
+    QVariant trava(int empresa = 1)
+    {
+        db::RecordSet rs = inst.db.query(u"SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = ?"_s, {db::Value(empresa)});
+        rs.first();
+        const db::Value v = rs.value(u"TRAVADIARIO");
+        return v.isNull() ? QVariant() : QVariant(v.toDate());
+    }
+};
+
+} // namespace
+
+class TstGerador : public QObject {
+    Q_OBJECT
+private slots:
+    void filtroEntidade_data();
+    void filtroEntidade();
+    void estadosArquivo_data();
+    void estadosArquivo();
+    void tamanhoDoArquivoEscrito();
+    void logCortadoESalvo();
+    void logNuncaAberto();
+    void copiaDepuracao();
+    void verificacoes_data();
+    void verificacoes();
+    void c3DefinePadroes();
+    void c2CortaNiveis();
+    void orcamentoPulaC5eC7();
+    void acertaErroMantemTrava_data();
+    void acertaErroMantemTrava();
+    void acertaErroFalhaNoMeio();
+    void travaDiario_data();
+    void travaDiario();
+    void validacoes();
+    void resumoEExecucao();
+    void cancelamento();
+    void falhaNoGerador();
+};
+
+void TstGerador::filtroEntidade_data()
+{
+    QTest::addColumn<QString>("entidade");
+    QTest::addColumn<bool>("filtro");
+    QTest::addColumn<int>("linhas");
+    QTest::newRow("entidade 1 filtrada") << u"1"_s << true << 1;
+    QTest::newRow("entidade 2 filtrada") << u"2"_s << true << 1;
+    QTest::newRow("sem filtro") << u"1"_s << false << 2;
+    QTest::newRow("entidade 0 nunca filtrada") << u"0"_s << true << 2;
+    QTest::newRow("entidade vazia vira 0") << QString() << true << 2;
+}
+
+void TstGerador::filtroEntidade()
+{
+    QFETCH(QString, entidade);
+    QFETCH(bool, filtro);
+    QFETCH(int, linhas);
+    Cena c;
+    c.g.Entidade = entidade;
+    c.g.Caminho = c.inst.saida;
+    c.g.CRIAR_ARQ(u"Relacional"_s, u"X.xml"_s);
+    c.g.SQL(u"SELECT B.EMPRESA, B.CGC FROM TABEMPRESA B"_s, filtro);
+    QCOMPARE(c.g.CdsGeral().recordCount(), linhas);
+    QCOMPARE(c.visao.linhas.last().totalBarra, linhas); // the row's bar is sized after the filter
+    if (filtro && !entidade.isEmpty() && entidade != u"0"_s)
+        QCOMPARE(c.g.CdsGeral().text(u"EMPRESA"), entidade);
+    if (entidade.isEmpty())
+        QCOMPARE(c.g.Entidade, u"0"_s);
+}
+
+void TstGerador::estadosArquivo_data()
+{
+    QTest::addColumn<QStringList>("tipos");   // LOG calls, in order
+    QTest::addColumn<int>("registros");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("figura");
+    QTest::addColumn<QString>("tipoGeral");
+    QTest::newRow("sucesso") << QStringList{} << 2 << u"Arquivo Gerado com Sucesso"_s << 1 << QString();
+    QTest::newRow("indicativo") << QStringList{u"I"_s} << 2 << u"Arquivo com Erros Indicativos"_s << 0 << u"I"_s;
+    QTest::newRow("impeditivo") << QStringList{u"E"_s} << 2 << u"Arquivo com Erros Impeditivos"_s << 4 << u"E"_s;
+    QTest::newRow("E depois I") << QStringList{u"E"_s, u"I"_s} << 2 << u"Arquivo com Erros Indicativos"_s << 0 << u"E"_s;
+    QTest::newRow("I depois E") << QStringList{u"I"_s, u"E"_s} << 2 << u"Arquivo com Erros Impeditivos"_s << 4 << u"E"_s;
+    QTest::newRow("sem registros") << QStringList{} << 0 << u"Arquivo sem Registros"_s << 2 << QString();
+    QTest::newRow("sem registros com erro") << QStringList{u"E"_s} << 0 << u"Arquivo sem Registros"_s << 2 << u"E"_s;
+}
+
+void TstGerador::estadosArquivo()
+{
+    QFETCH(QStringList, tipos);
+    QFETCH(int, registros);
+    Cena c;
+    c.g.Caminho = c.inst.saida;
+    c.g.CRIAR_ARQ(u"Relacional"_s, u"Teste.xml"_s);
+    db::RecordSet rs(u"Teste"_s);
+    rs.setFields({{u"campo"_s, db::FieldType::Text, 10, {}, false}});
+    rs.createDataSet();
+    for (int i = 0; i < registros; ++i) {
+        rs.append();
+        rs.setValue(u"campo", db::Value(u"v"_s + QString::number(i)));
+        rs.post();
+    }
+    for (const QString &t : tipos)
+        c.g.LOG(t, u"problema"_s, u"correcao"_s);
+    c.g.Fecha_arq(u"Relacional"_s, u"Teste.xml"_s, rs, registros);
+
+    const VisaoGravadora::Linha &l = c.visao.linhas.last();
+    QVERIFY(l.preenchida);
+    QCOMPARE(l.arquivo, u"Teste.xml"_s);
+    QCOMPARE(l.tipo, u"Relacional"_s);
+    QTEST(l.status, "status");
+    QTEST(l.figura, "figura");
+    QCOMPARE(l.registros, registros);
+    QCOMPARE(l.data, QDate::currentDate().toString(u"dd/MM/yyyy"_s));
+    QTEST(c.g.ErroTipoGeral, "tipoGeral");
+    QCOMPARE(c.g.ErroGeral, !tipos.isEmpty());
+    QCOMPARE(c.g.Erro, false); // cleared for the next file
+    QCOMPARE(c.visao.avancosGerais, 1);
+    QVERIFY(QFileInfo::exists(c.inst.saida + u"Teste.xml"_s));
+}
+
+void TstGerador::tamanhoDoArquivoEscrito()
+{
+    Cena c;
+    c.g.Caminho = c.inst.saida;
+    c.g.CRIAR_ARQ(u"Relacional"_s, u"Orgao.xml"_s);
+    db::RecordSet rs(u"Orgao"_s);
+    rs.setFields({{u"nome"_s, db::FieldType::Text, 100, {}, false}});
+    rs.createDataSet();
+    for (int i = 0; i < 30; ++i) {
+        rs.append();
+        rs.setValue(u"nome", db::Value(QString(60, u'A')));
+        rs.post();
+    }
+    c.g.Fecha_arq(u"Relacional"_s, u"Orgao.xml"_s, rs, 30);
+    const qint64 bytes = QFileInfo(c.inst.saida + u"Orgao.xml"_s).size();
+    QVERIFY(bytes > 1024);
+    QCOMPARE(c.visao.linhas.last().tamanho, Gerador::textoTamanho(double(bytes) / 1024.0));
+    QVERIFY(c.visao.linhas.last().tamanho.contains(u','));
+
+    // Nothing written (the folder is missing): 1 with rows, 0 without.
+    MensageiroGravador outro;
+    MensageiroEscopo e(&outro);
+    c.g.Caminho = c.inst.saida + u"naoexiste/"_s;
+    c.g.CRIAR_ARQ(u"Relacional"_s, u"Orgao.xml"_s);
+    c.g.Fecha_arq(u"Relacional"_s, u"Orgao.xml"_s, rs, 30);
+    QCOMPARE(c.visao.linhas.last().tamanho, u"1,000 Kb"_s);
+    QCOMPARE(outro.mensagens.size(), 1); // the writer reported its own failure
+    rs.emptyDataSet();
+    c.g.CRIAR_ARQ(u"Relacional"_s, u"Orgao.xml"_s);
+    c.g.Fecha_arq(u"Relacional"_s, u"Orgao.xml"_s, rs, 0);
+    QCOMPARE(c.visao.linhas.last().tamanho, u"0,000 Kb"_s);
+}
+
+void TstGerador::logCortadoESalvo()
+{
+    Cena c;
+    c.g.Arquivo = u"Unidade.xml"_s;
+    c.g.LOG(u"E"_s, QString(300, u'p'), u"corrija"_s);
+    c.g.Arquivo = u"Orgao.xml"_s;
+    c.g.LOG(u"I"_s, u"segundo"_s, QString(400, u'c'));
+    c.g.LOG(u"X"_s, u"terceiro"_s, u"c"_s);
+    c.g.salvaLog();
+    db::RecordSet salvo;
+    salvo.loadFromFile(c.inst.pastaPrograma + u"LOG_TCEAL.XML"_s);
+    QCOMPARE(salvo.recordCount(), 3);
+    salvo.first();
+    QCOMPARE(salvo.text(u"ARQUIVO"), u"Unidade.xml"_s);
+    QCOMPARE(salvo.text(u"TIPOERRO"), u"Impeditivo"_s);
+    QCOMPARE(salvo.text(u"PROBLEMA").size(), 255);
+    salvo.next();
+    QCOMPARE(salvo.text(u"TIPOERRO"), u"Indicativo"_s);
+    QCOMPARE(salvo.text(u"CORRECAO").size(), 255);
+    salvo.next();
+    QCOMPARE(salvo.text(u"TIPOERRO"), QString());
+    QCOMPARE(c.g.ErroTipoGeral, u"E"_s); // once impeditive, always impeditive
+}
+
+void TstGerador::logNuncaAberto()
+{
+    Cena c;
+    QFile antigo(c.inst.pastaPrograma + u"LOG_TCEAL.XML"_s);
+    QVERIFY(antigo.open(QIODevice::WriteOnly));
+    antigo.write("velho");
+    antigo.close();
+    c.g.salvaLog();
+    QVERIFY(!QFileInfo::exists(c.inst.pastaPrograma + u"LOG_TCEAL.XML"_s));
+}
+
+void TstGerador::copiaDepuracao()
+{
+    Instalacao inst;
+    VisaoGravadora visao;
+    Cancelamento cancel;
+    ContextoGeracao ctx = inst.contexto(visao, cancel);
+    ctx.depuracao = true;
+    Gerador g(ctx);
+    g.Caminho = inst.saida;
+    g.CRIAR_ARQ(u"Relacional"_s, u"Orgao.xml"_s);
+    db::RecordSet rs(u"Orgao"_s);
+    rs.setFields({{u"idOrgao"_s, db::FieldType::Text, 2, {}, false}});
+    rs.createDataSet();
+    rs.append();
+    rs.setValue(u"idOrgao", db::Value(u"01"_s));
+    rs.post();
+    g.Fecha_arq(u"Relacional"_s, u"Orgao.xml"_s, rs, 1);
+    QFile copia(inst.pastaDepuracao + u"Orgao.xml"_s);
+    QVERIFY(copia.open(QIODevice::ReadOnly));
+    const QByteArray conteudo = copia.readAll();
+    QVERIFY(conteudo.contains("DATAPACKET"));
+    QVERIFY(!conteudo.contains("<Sicap>"));
+    db::RecordSet lido;
+    lido.loadFromFile(inst.pastaDepuracao + u"Orgao.xml"_s);
+    QCOMPARE(lido.recordCount(), 1);
+}
+
+void TstGerador::verificacoes_data()
+{
+    QTest::addColumn<int>("ano");
+    QTest::addColumn<QString>("ref");
+    QTest::addColumn<QStringList>("preparo");
+    QTest::addColumn<bool>("bloqueia");
+    QTest::addColumn<QString>("texto");    // start of the first message
+    QTest::addColumn<QString>("titulo");
+    QTest::addColumn<int>("icone");
+
+    const QString plano = u"Existem Atualizações do Plano de Contas que devem ser aplicadas, atualize o plano de contas antes de continuar."_s;
+    const QString interrompida = u"Geração Interrompida!!!"_s;
+    const QString problemas = u"Geração Com Problemas!!!"_s;
+    const int erro = int(Icone::Erro);
+    QTest::newRow("C1 2014 com conta nova") << 2014 << u"01"_s
+        << QStringList{u"INSERT INTO CONPLA_TCE (BALCO, TIPO) VALUES ('11214710000000000', 'S')"_s}
+        << true << plano << interrompida << erro;
+    QTest::newRow("C1 2014 com 4339109 analitica") << 2014 << u"00"_s
+        << QStringList{u"INSERT INTO CONPLA_TCE (BALCO, TIPO) VALUES ('43391090000000000', 'A')"_s}
+        << true << plano << interrompida << erro;
+    QTest::newRow("C1 2016 sem conta nova") << 2016 << u"01"_s
+        << QStringList{u"DELETE FROM CONPLA_TCE WHERE BALCO = '11214710000000000'"_s}
+        << true << plano << interrompida << erro;
+    QTest::newRow("C1 2016 4339109 sintetica") << 2016 << u"01"_s
+        << QStringList{u"UPDATE CONPLA_TCE SET TIPO = 'S' WHERE BALCO = '43391090000000000'"_s}
+        << true << plano << interrompida << erro;
+    QTest::newRow("C1 2016 atualizado") << 2016 << u"01"_s << QStringList{} << false << QString() << QString() << 0;
+    QTest::newRow("C3 sem unidade padrao") << 2014 << u"01"_s
+        << QStringList{u"UPDATE TABEMPRESA SET CODLO_TCE = '01' WHERE EMPRESA = 1"_s}
+        << true << u"Parâmetros para Orgão/Unidade das Receitas Incorreto, Preencha em Parâmetros!"_s << interrompida << erro;
+    QTest::newRow("C3 entidade inexistente") << 2014 << u"01"_s
+        << QStringList{u"DELETE FROM TABEMPRESA WHERE EMPRESA = 1"_s}
+        << true << u"Parâmetros para Orgão/Unidade das Receitas Incorreto, Preencha em Parâmetros!"_s << interrompida << erro;
+    QTest::newRow("C4 sem tabela auxiliar") << 2014 << u"00"_s << QStringList{u"#semTabela"_s}
+        << true << u"Arquivo Auxiliar não Encontrado!, Efetue a atualização dos Arquivos Auxiliares do TABDEF(AUXTD8)!"_s
+        << u"Erro"_s << erro;
+    QTest::newRow("C5 pagamento sem rateio avisa") << 2014 << u"01"_s
+        << QStringList{u"INSERT INTO ORDPAG (ORDPG, EMPRESA, DTPAG, COMP) VALUES (1, 1, '10.02.2014', 'S')"_s}
+        << false << u"Foram encontrados alguns pagamentos sem especificação do empenho!\rEntre no módulo contas, no menu \"Conta Corrente\" - \"6-Ordem de pagamento\" - \"6-Efetuar Rateio dos cheques p/ empenhos\""_s
+        << problemas << erro;
+    QTest::newRow("C5 receitas diferentes avisa") << 2014 << u"01"_s
+        << QStringList{u"INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA) VALUES (1, 1, '11120000', 'N')"_s,
+                       u"INSERT INTO RECEIT (NLANC, FICHA, DTLAN, VAREC) VALUES (1, 1, '15.01.2014', 1234.56)"_s}
+        << false << u"Receitas orçamentárias lançadas no periodo não estão atualizadas no diário Razão.\rEfetue novamente no diário razão os lançamentos de rotina do periodo! \r\r----------------TOTAL ORÇAMENTÁRIO DE RECEITAS---------------\rMÓDULO CONTAS           = 1.234,56\rMÓDULO DIÁRIO-SICAP = 0,00\r-------------------------------------------------------------"_s
+        << u"Atenção"_s << int(Icone::Aviso);
+    QTest::newRow("C6 vinculos diferentes") << 2014 << u"01"_s
+        << QStringList{u"INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCULO_TCE) VALUES ('01', '001', '1001')"_s,
+                       u"INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCULO_TCE) VALUES ('01', '002', '1002')"_s,
+                       u"INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, DOTAC, EXTRA, VINGRUPO, VINCODIGO) VALUES (1, 1, '1', '02', '01', 100, 'N', '01', '001')"_s,
+                       u"INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, TPEM, VINGRUPO, VINCODIGO) VALUES (1, 1, 7, '10.01.2014', 50, 'OR', '01', '002')"_s,
+                       u"INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, DEBIT, CREDI, IE) VALUES (1, 1, '10.01.2014', '52292000000000000', 50, 0, 5)"_s}
+        << true << u"Inconsistência encontrada, operação cancelada!"_s << u"VED-EV"_s << int(Icone::Nenhum);
+    QTest::newRow("C7 sem balancete") << 2014 << u"01"_s
+        << QStringList{u"DELETE FROM CONPLA_TCE_MES WHERE UG = 1 AND MES = 2"_s}
+        << true << u"Não foram encontrados Lançamentos do Balancete de Verificação!\rCalcule ou Recalcule os Balancetes dos Meses de Referência ao Bimestre no Módulo Diário/Razão!"_s
+        << problemas << erro;
+    QTest::newRow("C7 outro mes nao basta") << 2014 << u"02"_s
+        << QStringList{u"DELETE FROM CONPLA_TCE_MES WHERE UG = 1 AND MES = 4"_s}
+        << true << u"Não foram encontrados Lançamentos do Balancete de Verificação!\rCalcule ou Recalcule os Balancetes dos Meses de Referência ao Bimestre no Módulo Diário/Razão!"_s
+        << problemas << erro;
+    QTest::newRow("C8 sem finalizacao") << 2014 << u"07"_s
+        << QStringList{u"DELETE FROM CONDIA_TCE"_s}
+        << true << u"Não foram encontrados Lançamentos de Finalização!\rFinalize o Diário antes de Gerar as Remessas 7ª e 8ª"_s
+        << problemas << erro;
+    QTest::newRow("C9 entidade sem finalizacao") << 2014 << u"08"_s
+        << QStringList{u"INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, EXTRA) VALUES (1, 1, '1', '02', '01', 'N')"_s,
+                       u"INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, EXTRA) VALUES (2, 2, '2', '01', '01', 'N')"_s,
+                       u"DELETE FROM CONDIA_TCE WHERE UG = 2"_s}
+        << true << u"Não foram encontrados Lançamentos de Finalização para Entidade: 2 !\rFinalize o Diário antes de Gerar as Remessas 7ª e 8ª"_s
+        << problemas << erro;
+    QTest::newRow("C9 todas finalizadas") << 2014 << u"08"_s
+        << QStringList{u"INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, EXTRA) VALUES (1, 1, '1', '02', '01', 'N')"_s,
+                       u"INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, EXTRA) VALUES (2, 2, '2', '01', '01', 'N')"_s}
+        << false << QString() << QString() << 0;
+    QTest::newRow("C10 receita nivel 11") << 2014 << u"00"_s
+        << QStringList{u"INSERT INTO RECTAB (CODRE, NOMRE, NIVEL) VALUES ('11120101010101', 'IPTU DESDOBRADO', 11)"_s,
+                       u"INSERT INTO RECTAB (CODRE, NOMRE, NIVEL) VALUES ('99990101010101', 'DEDUCAO', 11)"_s}
+        << true << u"Corrija antes de Continuar!"_s << u"Aviso"_s << int(Icone::Aviso);
+    QTest::newRow("C10 so deducoes 9999") << 2014 << u"00"_s
+        << QStringList{u"INSERT INTO RECTAB (CODRE, NOMRE, NIVEL) VALUES ('99990101010101', 'DEDUCAO', 11)"_s}
+        << false << QString() << QString() << 0;
+}
+
+void TstGerador::verificacoes()
+{
+    QFETCH(int, ano);
+    QFETCH(QString, ref);
+    QFETCH(QStringList, preparo);
+    QFETCH(bool, bloqueia);
+    QFETCH(QString, texto);
+    Cena c(ano);
+    for (const QString &s : preparo) {
+        if (s == u"#semTabela"_s)
+            QVERIFY(QFile::remove(c.inst.tabelaReceitas));
+        else
+            c.inst.db.exec(s);
+    }
+    const Gerador::Resultado r = c.roda(ref);
+    if (bloqueia) {
+        QCOMPARE(r, Gerador::Resultado::InterrompidoVerificacao);
+        QVERIFY(!QFileInfo::exists(c.inst.saida + pastaDaReferencia(ref, QString::number(ano)))); // nothing written
+        QCOMPARE(c.visao.escolhas.last(), false); // choices stay disabled until "Cancelar"
+        QVERIFY(!QFileInfo::exists(c.inst.pastaPrograma + u"LOG_TCEAL.XML"_s));
+    } else {
+        QVERIFY2(r == Gerador::Resultado::Sucesso || r == Gerador::Resultado::ErrosImpeditivos
+                     || r == Gerador::Resultado::ErrosIndicativos,
+                 qPrintable(c.textos().join(u" | "_s)));
+        QCOMPARE(c.msgs.mensagens.last().texto.left(8), u"Arquivos"_s);
+    }
+    if (texto.isEmpty()) {
+        QCOMPARE(c.msgs.mensagens.size(), 1); // the summary alone
+        return;
+    }
+    QVERIFY(!c.msgs.mensagens.isEmpty());
+    QCOMPARE(c.msgs.mensagens.first().texto, texto);
+    QTEST(c.msgs.mensagens.first().titulo, "titulo");
+    QTEST(int(c.msgs.mensagens.first().icone), "icone");
+    if (QTest::currentDataTag() == QByteArray("C6 vinculos diferentes")) {
+        QCOMPARE(c.visao.relatoriosVinculos, 1);
+        QCOMPARE(c.g.cdsErroVin().recordCount(), 1);
+    }
+    if (QTest::currentDataTag() == QByteArray("C10 receita nivel 11")) {
+        QCOMPARE(c.visao.relatoriosNivel11, 1);
+        QCOMPARE(c.g.cdsRecErro().recordCount(), 1);
+    }
+    if (QTest::currentDataTag() == QByteArray("C5 receitas diferentes avisa")) {
+        // expenses agree: their comparison shows nothing; then the summary
+        QCOMPARE(c.msgs.mensagens.size(), 2);
+    }
+}
+
+void TstGerador::c3DefinePadroes()
+{
+    Cena c;
+    c.g.Entidade = u"1"_s;
+    QVERIFY(c.g.C3_OrgaoUnidadePadrao());
+    QCOMPARE(c.g.OrgaoPadrao, u"1"_s);
+    QCOMPARE(c.g.UnidadePadrao, u"0201"_s);
+    c.g.Entidade = u"2"_s;
+    QVERIFY(c.g.C3_OrgaoUnidadePadrao());
+    QCOMPARE(c.g.OrgaoPadrao, u"2"_s);
+    QCOMPARE(c.g.UnidadePadrao, u"0101"_s);
+}
+
+void TstGerador::c2CortaNiveis()
+{
+    Cena c;
+    c.inst.db.exec(u"INSERT INTO CONPLA_TCE (BALCO, TIPO, N1, N2) VALUES ('11111021000000000', 'A', '111110210000000001', '11111')"_s);
+    c.g.C2_LarguraNiveis();
+    db::RecordSet rs = c.inst.db.query(u"SELECT N1, N2 FROM CONPLA_TCE WHERE BALCO = '11111021000000000'"_s);
+    rs.first();
+    QCOMPARE(rs.text(u"N1"), u"11111021000000000"_s);
+    QCOMPARE(rs.text(u"N2"), u"11111"_s);
+}
+
+void TstGerador::orcamentoPulaC5eC7()
+{
+    Cena c;
+    c.inst.db.exec(u"DELETE FROM CONPLA_TCE_MES"_s);
+    c.inst.db.exec(u"INSERT INTO ORDPAG (ORDPG, EMPRESA, DTPAG, COMP) VALUES (1, 1, '10.02.2014', 'S')"_s);
+    c.inst.db.exec(u"INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA) VALUES (1, 1, '11120000', 'N')"_s);
+    c.inst.db.exec(u"INSERT INTO RECEIT (NLANC, FICHA, DTLAN, VAREC) VALUES (1, 1, '15.01.2014', 10)"_s);
+    QCOMPARE(c.roda(u"00"_s), Gerador::Resultado::Sucesso);
+    QCOMPARE(c.textos(), QStringList{u"Arquivos gerados com sucesso!"_s});
+    QVERIFY(!c.trava().isValid()); // the budget locks nothing
+    QVERIFY(QFileInfo(c.inst.saida + u"ORC_INICIAL/InfoRemessa.xml"_s).exists());
+}
+
+void TstGerador::acertaErroMantemTrava_data()
+{
+    QTest::addColumn<QVariant>("trava");
+    QTest::newRow("com trava") << QVariant(QDate(2014, 3, 31));
+    QTest::newRow("sem trava") << QVariant();
+}
+
+void TstGerador::acertaErroMantemTrava()
+{
+    QFETCH(QVariant, trava);
+    Cena c;
+    if (trava.isValid())
+        c.inst.db.exec(u"UPDATE TABEMPRESA SET TRAVADIARIO = ? WHERE EMPRESA = 1"_s, {db::Value(trava.toDate())});
+    c.inst.db.exec(u"INSERT INTO CONPLA_TCE (BALCO, TIPO) VALUES ('111110210000000000', 'A')"_s);
+    c.inst.db.exec(u"INSERT INTO DESCON (CONTA, BALCO, BALCO_TCE) VALUES ('1', '111110', '111110210000000000')"_s);
+    c.inst.db.exec(u"INSERT INTO CONDIA_TCE (SEQUENCIA, UG, BALCO, IE) VALUES (1, 1, '111110210000000000', 1)"_s);
+    // A trigger records what the lock was while the corrections ran.
+    c.inst.db.exec(u"CREATE TABLE VISTO (D DATE, NULO INTEGER)"_s);
+    c.inst.db.exec(u"CREATE TRIGGER T_VISTO FOR CONPLA_TCE AFTER UPDATE AS BEGIN INSERT INTO VISTO SELECT TRAVADIARIO, CASE WHEN TRAVADIARIO IS NULL THEN 1 ELSE 0 END FROM TABEMPRESA WHERE EMPRESA = 1; END"_s);
+    c.g.Entidade = u"1"_s;
+    c.g.ACERTA_ERRO();
+    QCOMPARE(c.trava(), trava);
+    QCOMPARE(c.inst.db.query(u"SELECT * FROM CONPLA_TCE WHERE BALCO = '11111021000000000'"_s).recordCount(), 1);
+    QCOMPARE(c.inst.db.query(u"SELECT * FROM DESCON WHERE BALCO_TCE = '11111021000000000'"_s).recordCount(), 0); // DESCON matches on BALCO
+    QCOMPARE(c.inst.db.query(u"SELECT * FROM CONDIA_TCE WHERE BALCO = '11111021000000000' AND SEQUENCIA = 1"_s).recordCount(), 1);
+    db::RecordSet visto = c.inst.db.query(u"SELECT NULO FROM VISTO"_s);
+    visto.first();
+    QVERIFY(!visto.eof());
+    QCOMPARE(visto.value(u"NULO").toInt(), 1); // unlocked during the corrections
+}
+
+void TstGerador::acertaErroFalhaNoMeio()
+{
+    Cena c;
+    c.inst.db.exec(u"UPDATE TABEMPRESA SET TRAVADIARIO = '30.04.2014' WHERE EMPRESA = 1"_s);
+    c.inst.db.exec(u"INSERT INTO CONPLA_TCE (BALCO, TIPO) VALUES ('111110210000000000', 'A')"_s);
+    c.inst.db.exec(u"INSERT INTO CONDIA_TCE (SEQUENCIA, UG, BALCO, IE) VALUES (1, 1, '111110210000000000', 1)"_s);
+    // The second correction cannot run: its column is gone.
+    c.inst.db.exec(u"ALTER TABLE DESCON DROP BALCO_TCE"_s);
+    c.g.Entidade = u"1"_s;
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, c.g.ACERTA_ERRO());
+    QCOMPARE(c.trava(), QVariant(QDate(2014, 4, 30))); // restored although the second correction failed
+    QCOMPARE(c.inst.db.query(u"SELECT * FROM CONPLA_TCE WHERE BALCO = '11111021000000000'"_s).recordCount(), 1);
+    QCOMPARE(c.inst.db.query(u"SELECT * FROM CONDIA_TCE WHERE BALCO = '111110210000000000'"_s).recordCount(), 1); // third not reached
+
+    // Through the run: the failure ends it, TRAVA_DIARIO does not move the lock.
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, c.roda(u"03"_s));
+    QCOMPARE(c.g.resultado(), Gerador::Resultado::Falha);
+    QCOMPARE(c.trava(), QVariant(QDate(2014, 4, 30)));
+    QCOMPARE(c.visao.escolhas.last(), true);
+}
+
+void TstGerador::travaDiario_data()
+{
+    QTest::addColumn<QVariant>("antes");
+    QTest::addColumn<QDate>("data");
+    QTest::addColumn<QVariant>("depois");
+    QTest::newRow("vazia") << QVariant() << QDate(2014, 2, 28) << QVariant(QDate(2014, 2, 28));
+    QTest::newRow("anterior") << QVariant(QDate(2014, 1, 31)) << QDate(2014, 2, 28) << QVariant(QDate(2014, 2, 28));
+    QTest::newRow("igual") << QVariant(QDate(2014, 2, 28)) << QDate(2014, 2, 28) << QVariant(QDate(2014, 2, 28));
+    QTest::newRow("posterior nunca volta") << QVariant(QDate(2014, 6, 30)) << QDate(2014, 2, 28) << QVariant(QDate(2014, 6, 30));
+}
+
+void TstGerador::travaDiario()
+{
+    QFETCH(QVariant, antes);
+    QFETCH(QDate, data);
+    Cena c;
+    if (antes.isValid())
+        c.inst.db.exec(u"UPDATE TABEMPRESA SET TRAVADIARIO = ? WHERE EMPRESA = 1"_s, {db::Value(antes.toDate())});
+    c.g.Entidade = u"1"_s;
+    c.g.TRAVA_DIARIO(data);
+    QTEST(c.trava(), "depois");
+    QCOMPARE(c.trava(2), QVariant()); // other entities untouched
+
+    c.g.Entidade.clear(); // no entity: nothing at all
+    c.g.TRAVA_DIARIO(QDate(2014, 12, 31));
+    QTEST(c.trava(), "depois");
+}
+
+void TstGerador::validacoes()
+{
+    Cena c;
+    QCOMPARE(c.g.executa({QString(), u"00001 - P"_s, c.inst.saida, 0}), Gerador::Resultado::InterrompidoValidacao);
+    QCOMPARE(c.msgs.mensagens.last().texto, u"Selecione o Bimestre de Referência!"_s);
+    QCOMPARE(c.msgs.mensagens.last().titulo, u"Atenção"_s);
+    QCOMPARE(c.msgs.mensagens.last().icone, Icone::Aviso);
+    QCOMPARE(c.visao.focoReferencia, 1);
+
+    QCOMPARE(c.g.executa({u"01 - BIMESTRE"_s, u"00001 - P"_s, u"  "_s, 0}), Gerador::Resultado::InterrompidoValidacao);
+    QCOMPARE(c.msgs.mensagens.last().texto, u"Local onde o Arquivo será gerado deve ser informado!"_s);
+    QCOMPARE(c.visao.focoPasta, 1);
+
+    QCOMPARE(c.g.executa({u"01 - BIMESTRE"_s, u"00001 - P"_s, c.inst.saida + u"nada/"_s, 0}),
+             Gerador::Resultado::InterrompidoValidacao);
+    QCOMPARE(c.msgs.mensagens.last().texto, u"Local onde o Arquivo será gerado Inexistente!"_s);
+    QCOMPARE(c.visao.escolhaPasta, 1);
+    QVERIFY(c.visao.escolhas.isEmpty()); // nothing was disabled
+    QCOMPARE(c.g.Ano, u"2014"_s);
+    QCOMPARE(c.g.dtfim, u"28/02/2014"_s);
+    QCOMPARE(c.visao.totalGeral, 27);
+    QVERIFY(!QFileInfo::exists(c.inst.pastaDados + u"TCETOPARAM.INI"_s));
+
+    // A valid choice writes the folder and the entity's position.
+    QCOMPARE(c.g.executa({u"08ª  REMESSA"_s, u"00002 - CAMARA"_s, c.inst.saida, 1}), Gerador::Resultado::Sucesso);
+    const ParametrosPCETO p = lePCETO(c.inst.pastaDados);
+    QCOMPARE(p.caminho, c.inst.saida);
+    QCOMPARE(p.unidade, u"1"_s);
+    QCOMPARE(c.g.Entidade, u"2"_s);
+    QCOMPARE(c.g.FiltraEntidade, false);
+    QCOMPARE(c.visao.totalGeral, 18);
+}
+
+void TstGerador::resumoEExecucao()
+{
+    Cena c;
+    // A unit without identifier: one impeditive line.
+    c.inst.db.exec(u"INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME) VALUES ('1', '03', '01', '010301', 'FUNDO SEM IDENTIFICADOR')"_s);
+    c.inst.db.exec(u"INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, EXTRA) VALUES (1, 1, '1', '03', '01', 'N')"_s);
+    QCOMPARE(c.roda(u"07ª  REMESSA"_s), Gerador::Resultado::ErrosImpeditivos);
+    QCOMPARE(c.msgs.mensagens.last().texto, u"Arquivos gerados com erros Impeditivos!"_s);
+    QCOMPARE(c.msgs.mensagens.last().titulo, u"Erro"_s);
+    QCOMPARE(c.msgs.mensagens.last().icone, Icone::Erro);
+    QCOMPARE(c.visao.relatoriosLog, 1);
+    QCOMPARE(c.visao.linhasUltimoRelatorioLog, 1);
+    QCOMPARE(c.g.Caminho, c.inst.saida + u"BIM072014/"_s);
+    for (const auto &l : c.visao.linhas)
+        QCOMPARE(l.tipo, u"07ª Remessa"_s);
+    QStringList arquivos;
+    for (const auto &l : c.visao.linhas)
+        arquivos << l.arquivo;
+    QCOMPARE(arquivos, (QStringList{u"Orgao.xml"_s, u"UnidadeOrcamentaria.xml"_s, u"InfoRemessa.xml"_s}));
+    QCOMPARE(c.visao.avancosGerais, 3);
+    QCOMPARE(c.visao.escolhas, (QList<bool>{false, true}));
+    QCOMPARE(c.trava(), QVariant(QDate(2014, 12, 31)));
+    db::RecordSet salvo;
+    salvo.loadFromFile(c.inst.pastaPrograma + u"LOG_TCEAL.XML"_s);
+    QCOMPARE(salvo.recordCount(), 1);
+
+    // The next run empties the log; with nothing logged the saved file has no rows.
+    c.inst.db.exec(u"UPDATE TABUNIDADE SET CODAUDESP = 3 WHERE ORGAO = '03'"_s);
+    c.msgs.mensagens.clear();
+    QCOMPARE(c.roda(u"07ª  REMESSA"_s), Gerador::Resultado::Sucesso);
+    QCOMPARE(c.textos(), QStringList{u"Arquivos gerados com sucesso!"_s});
+    QCOMPARE(c.msgs.mensagens.last().titulo, u"OK"_s);
+    QCOMPARE(c.msgs.mensagens.last().icone, Icone::Informacao);
+    db::RecordSet vazio;
+    vazio.loadFromFile(c.inst.pastaPrograma + u"LOG_TCEAL.XML"_s);
+    QCOMPARE(vazio.recordCount(), 0);
+}
+
+void TstGerador::cancelamento()
+{
+    Cena c;
+    int chamadas = 0;
+    c.visao.aoProcessar = [&] {
+        // "Cancelar" pressed while the second file is under way
+        if (c.visao.linhas.size() == 2 && ++chamadas == 1)
+            c.cancel.ativa();
+    };
+    QCOMPARE(c.roda(u"02 - BIMESTRE"_s), Gerador::Resultado::Cancelado);
+    QCOMPARE(c.visao.linhas.size(), 2);
+    QVERIFY(c.visao.linhas[0].preenchida);
+    QVERIFY(!c.visao.linhas[1].preenchida); // left unfinished
+    QVERIFY(!QFileInfo::exists(c.inst.saida + u"BIM022014/UnidadeOrcamentaria.xml"_s));
+    QVERIFY(c.msgs.mensagens.isEmpty()); // no summary
+    QVERIFY(!QFileInfo::exists(c.inst.pastaPrograma + u"LOG_TCEAL.XML"_s));
+    QCOMPARE(c.trava(), QVariant(QDate(2014, 4, 30))); // locked also after a cancelled run
+    QCOMPARE(c.visao.escolhas.last(), true);
+
+    // A new run starts clean.
+    c.visao.aoProcessar = {};
+    QCOMPARE(c.roda(u"02 - BIMESTRE"_s), Gerador::Resultado::Sucesso);
+    QCOMPARE(c.visao.linhas.size(), 3);
+}
+
+void TstGerador::falhaNoGerador()
+{
+    Cena c;
+    c.inst.db.exec(u"DROP TABLE DESORC"_s);
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, c.roda(u"00"_s));
+    QCOMPARE(c.g.resultado(), Gerador::Resultado::Falha);
+    QCOMPARE(c.visao.escolhas.last(), true);
+    QVERIFY(c.msgs.mensagens.isEmpty()); // the failure, not a summary, is what the person reads
+    QCOMPARE(c.visao.linhas.size(), 2);
+    QVERIFY(c.visao.linhas[0].preenchida);
+    QVERIFY(!c.visao.linhas[1].preenchida);
+}
+
+QTEST_GUILESS_MAIN(TstGerador)
+#include "tst_gerador.moc"
