@@ -207,7 +207,9 @@ ErroCapturado classificaErro(std::exception_ptr e)
     try {
         std::rethrow_exception(e);
     } catch (const DatabaseError &x) {
-        if (codigoInterbaseConhecido(x.gdsCode()))
+        // A connection lost in the middle of the session is answered by the
+        // text rules, which reconnect; other listed codes have their own message.
+        if (codigoInterbaseConhecido(x.gdsCode()) && !maiusculasAZ(x.message()).contains(u"UNABLE TO COMPLETE"))
             return {TipoErro::Interbase, x.message(), x.gdsCode()};
         return {TipoErro::Outro, x.message(), x.gdsCode()};
     } catch (const DbLayerError &x) {

@@ -16,7 +16,8 @@ namespace vedev {
 
 // Error kinds, in the order they are told apart.
 enum class TipoErro {
-    Interbase,      // DatabaseError whose status code has a message of its own
+    Interbase,      // DatabaseError whose status code has a message of its own (a lost
+                    // connection, "Unable to complete ...", is left to the text rules)
     BancoDados,     // DbLayerError, DatasetError: recognised by their English texts
     Conversao,      // ConversionError
     ViolacaoAcesso, // programming faults caught at run time (std::logic_error, bad_cast, ...)

@@ -109,10 +109,20 @@ void TstAppException::traducao_data()
     QTest::newRow("1: chave primaria")
         << lancaDb(335544665, -803, u"violation of PRIMARY or UNIQUE KEY constraint \"PK_X\" on table \"X\""_s) << false << ib
         << QStringList{u"Chave Primária já existente. Regitro não pode ser duplicado"_s} << at << info << segue;
-    QTest::newRow("1: rede, texto anexado, sem reconexao")
-        << lancaDb(335544721, -902, u"Unable to complete network request to host \"srv\"."_s) << false << ib
-        << QStringList{u"O servidor de rede selecionado no SetupServer não foi encontrado Unable to complete network request to host \"srv\"."_s}
+    QTest::newRow("1: acesso, texto anexado")
+        << lancaDb(335544472, -902, u"Your user name and password are not defined."_s) << false << ib
+        << QStringList{u"Você não tem Acesso ao Banco de Dados. Erro de Acesso, contate o AdministradorYour user name and password are not defined."_s}
         << at << info << segue;
+    QTest::newRow("1: conexao perdida")
+        << lancaDb(335544741, -902, u"connection lost to database"_s) << false << ib
+        << QStringList{u"Base de Dados está fora do ar. Favor entrar\rem contato com o responsável pela rede na \rlocalidade selecionada ou tente mais tarde."_s}
+        << at << info << segue;
+    // A network failure in the middle of the session: the text rules reconnect.
+    QTest::newRow("5: rede caiu, reconecta")
+        << lancaDb(335544721, -902, u"Unable to complete network request to host \"srv\".\nError writing data to the connection."_s)
+        << false << int(TipoErro::Outro)
+        << QStringList{u"FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable to complete network request to host \"srv\".\nError writing data to the connection."_s}
+        << at << info << reconecta;
 
     // Errors of the database layer and the record set, by their English texts.
     QTest::newRow("2: A campo nao encontrado") << lanca<DatasetError>(u"CdsX: Field 'NOME' not found"_s) << false << bd
