@@ -78,17 +78,17 @@ Relatorio relatorioErroVinculos(const DadosRelatorio &cdsErro_VIN)
 
     auto linhaVinculo = [&](double y, const QString &rotulo, const QString &grupo, const QString &codigo,
                             const QString &tce) {
-        d.texto(rotulo, 4, y, 40, 5);
-        d.campo(grupo, 44, y, 9, 5);
-        d.campo(codigo, 53, y, 10, 5);
-        d.texto(u"RELACIONADO COM O VINCULO DO TCE:"_s, 64, y, 60, 5);
-        d.campo(tce, 124, y, 30, 5).bold();
+        d.texto(rotulo, 4, y, 36, 5).tamanho(8);
+        d.campo(grupo, 40, y, 8, 5).tamanho(8);
+        d.campo(codigo, 48, y, 10, 5).tamanho(8);
+        d.texto(u"RELACIONADO COM O VINCULO DO TCE:"_s, 58, y, 58, 5).tamanho(8);
+        d.campo(tce, 116, y, 30, 5).bold().tamanho(8);
     };
     linhaVinculo(14, u"VINCULO DO EMPENHO:"_s, u"GRUPO_EMP"_s, u"CODIGO_EMP"_s, u"VIN_TCE_EMPENHO"_s);
     linhaVinculo(20, u"VINCULO DA FICHA:"_s, u"GRUPO_FICHA"_s, u"CODIGO_FICHA"_s, u"VINCULO_FICHA"_s);
-    d.desenho(154, 13.5, 7, 11.5, chave);
-    d.texto(u"Esses Códigos devem "_s, 162, 14, W - 162, 5).bold().colorido(kVermelho);
-    d.texto(u"ser iguais"_s, 162, 20, W - 162, 5).bold().colorido(kVermelho);
+    d.desenho(146, 13.5, 6, 11.5, chave);
+    d.texto(u"Esses Códigos devem "_s, 153, 14, W - 153, 5).bold().tamanho(8).colorido(kVermelho);
+    d.texto(u"ser iguais"_s, 153, 20, W - 153, 5).bold().tamanho(8).colorido(kVermelho);
     d.texto(u"Os codigos relacionados com os vinculos do TCE devem ser os mesmo no vinculo do EMPENHO e no vinculo da FICHA"_s,
             0, 26.5, W, 5)
         .quebrando()
@@ -108,15 +108,15 @@ Relatorio relatorioReceitasNivel11(const DadosRelatorio &cdsREC_ERRO)
     cabecalhoInconsistencia(r, r.titulo, W);
     // Column titles belong to the page header so that they repeat on every page.
     r.cabecalhoPagina.altura = 25;
-    r.cabecalhoPagina.texto(u"RECEITA"_s, 0, 17, 45, 5).bold();
-    r.cabecalhoPagina.texto(u"DESCRIÇÃO"_s, 47, 17, 120, 5).bold();
+    r.cabecalhoPagina.texto(u"RECEITA"_s, 0, 17, 50, 5).bold();
+    r.cabecalhoPagina.texto(u"DESCRIÇÃO"_s, 52, 17, 120, 5).bold();
     r.cabecalhoPagina.texto(u"NIVEL"_s, W - 18, 17, 18, 5).bold().alinhado(Qt::AlignRight);
     r.cabecalhoPagina.linha(0, 23, W, 0.3);
 
     BandaRelatorio &d = r.detalhe.emplaceBack();
     d.altura = 6;
-    d.campo(u"CODRE"_s, 0, 1, 45, 5).bold().colorido(kVermelho);
-    d.campo(u"NOMRE"_s, 47, 1, W - 47 - 20, 5).quebrando();
+    d.campo(u"CODRE"_s, 0, 1, 50, 5).bold().colorido(kVermelho);
+    d.campo(u"NOMRE"_s, 52, 1, W - 52 - 20, 5).quebrando();
     d.campo(u"NIVEL"_s, W - 18, 1, 18, 5).alinhado(Qt::AlignRight);
 
     r.resumo.altura = 16;

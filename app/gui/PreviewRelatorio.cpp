@@ -1,0 +1,99 @@
+#include "app/gui/PreviewRelatorio.h"
+
+#include "app/core/Mensagem.h"
+#include "db/Errors.h"
+#include "errors/core/AppException.h"
+#include "generator/core/RelatorioLog.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTimer>
+#include <QToolBar>
+
+using namespace Qt::StringLiterals;
+
+namespace vedev {
+
+PreviewRelatorio::PreviewRelatorio(const Relatorio &relatorio, QWidget *parent)
+    : QPrintPreviewDialog(parent), m_relatorio(relatorio)
+{
+    setWindowTitle(m_relatorio.titulo);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    // Lay the report out at print resolution so that the preview breaks pages
+    // where the printed copy does.
+    printer()->setResolution(300);
+    m_relatorio.configura(*printer());
+    connect(this, &QPrintPreviewDialog::paintRequested, this, &PreviewRelatorio::desenha);
+
+    if (QToolBar *barra = findChild<QToolBar *>()) {
+        barra->addSeparator();
+        QAction *pdf = barra->addAction(u"Salvar PDF"_s);
+        pdf->setObjectName(u"acaoSalvarPdf"_s);
+        pdf->setToolTip(u"Salvar o relatório em um arquivo PDF"_s);
+        connect(pdf, &QAction::triggered, this, &PreviewRelatorio::escolheArquivoPdf);
+    }
+}
+
+void PreviewRelatorio::desenha(QPrinter *impressora)
+{
+    // A signal from the preview: errors must not cross the event loop.
+    executaProtegido([&] { m_paginas = m_relatorio.desenha(*impressora); }, this);
+}
+
+void PreviewRelatorio::showEvent(QShowEvent *e)
+{
+    QPrintPreviewDialog::showEvent(e);
+    if (m_zoomInicial)
+        return;
+    m_zoomInicial = true;
+    // The dialog fits the page on its first show; 100 % is asked after that.
+    QTimer::singleShot(0, this, [this] {
+        if (auto *vista = findChild<QPrintPreviewWidget *>()) {
+            vista->setZoomMode(QPrintPreviewWidget::CustomZoom);
+            vista->setZoomFactor(1.0);
+        }
+    });
+}
+
+bool PreviewRelatorio::salvaPdf(const QString &caminho)
+{
+    try {
+        m_relatorio.gravaPdf(caminho);
+        return true;
+    } catch (const FileError &e) {
+        mostraMensagem(e.message(), u"Erro"_s, Icone::Erro);
+        return false;
+    }
+}
+
+void PreviewRelatorio::escolheArquivoPdf()
+{
+    executaProtegido(
+        [&] {
+            QString sugestao = m_relatorio.titulo;
+            sugestao.replace(QLatin1Char('/'), QLatin1Char('-')); // "VED/EV" is not a folder
+            const QString nome = QFileDialog::getSaveFileName(this, u"Salvar PDF"_s,
+                                                              QDir::home().filePath(sugestao + u".pdf"_s),
+                                                              u"PDF (*.pdf)"_s);
+            if (!nome.isEmpty())
+                salvaPdf(nome);
+        },
+        this);
+}
+
+void mostraRelatorio(const Relatorio &relatorio, QWidget *parent)
+{
+    PreviewRelatorio dlg(relatorio, parent);
+    dlg.exec();
+}
+
+void imprimeLogSalvo(QWidget *parent, const QString &pastaPrograma, db::RecordSet &cdsLog)
+{
+    if (carregaLogSalvo(pastaPrograma, cdsLog))
+        mostraRelatorio(relatorioLog(cdsLog), parent);
+}
+
+} // namespace vedev
