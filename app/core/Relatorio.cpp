@@ -384,6 +384,31 @@ QList<Relatorio::Pagina> Relatorio::paginar(const QPaintDevice &dispositivo) con
     return paginas;
 }
 
+QStringList Relatorio::transbordamentos(const QPaintDevice &dispositivo) const
+{
+    const QList<Pagina> paginas = paginar(dispositivo);
+    const Contexto ctx(*this, dispositivo);
+    QStringList r;
+    for (int p = 0; p < paginas.size(); ++p)
+        for (const Colocacao &c : paginas.at(p))
+            for (const ElementoRelatorio &e : c.banda->elementos) {
+                if (!textual(e) || e.quebra)
+                    continue;
+                QTextLayout tl(ctx.textoDe(e, c.linha, p + 1, int(paginas.size())), fonteDe(e), &dispositivo);
+                ctx.monta(tl, e);
+                double largura = 0;
+                for (int i = 0; i < tl.lineCount(); ++i)
+                    largura = std::max(largura, tl.lineAt(i).naturalTextWidth());
+                const double mm = largura / ctx.pxX;
+                if (mm > e.area.width() + 0.01) {
+                    const QString item = u"%1 (%2 > %3 mm)"_s.arg(tl.text()).arg(mm, 0, 'f', 1).arg(e.area.width());
+                    if (!r.contains(item))
+                        r << item;
+                }
+            }
+    return r;
+}
+
 namespace {
 
 // save/restore that also holds when an element's drawing throws.

@@ -163,6 +163,10 @@ public:
     using Pagina = QList<Colocacao>;
     QList<Pagina> paginar(const QPaintDevice &dispositivo) const;
 
+    // Texts that do not wrap and are wider than their box with this data, as
+    // "<text> (<width> > <box> mm)": a layout check for tests with wide values.
+    QStringList transbordamentos(const QPaintDevice &dispositivo) const;
+
 private:
     void valida() const;
 };

@@ -390,6 +390,38 @@ private slots:
         QVERIFY(pags.last().contains(u"nível 11"_s));
     }
 
+    // With the widest values the fields can hold, no text that does not wrap
+    // runs out of its box (into its neighbour or off the page).
+    void nadaTransborda()
+    {
+        QPdfWriter medida(m_dir.filePath(u"medida.pdf"_s));
+        medida.setResolution(300);
+        const QString w15(15, QLatin1Char('8'));
+        QList<vedev::ErroVinculo> erros;
+        erros.append({9999999999, u"999"_s, u"999"_s, w15, 9999999999, u"999"_s, u"999"_s, w15,
+                      db::Value(db::Decimal{-99999999999999, 2})});
+        Relatorio vin = vedev::relatorioErroVinculos(vedev::dadosErroVinculos(erros));
+        vin.configura(medida);
+        QCOMPARE(vin.transbordamentos(medida), QStringList());
+
+        QList<vedev::ReceitaNivel11> rec = {{u"8888.88.88.88.88.88.88.88"_s, QString(60, QLatin1Char('W')), 11}};
+        Relatorio niv = vedev::relatorioReceitasNivel11(vedev::dadosReceitasNivel11(rec));
+        niv.configura(medida);
+        QCOMPARE(niv.transbordamentos(medida), QStringList());
+
+        QList<QStringList> linhas;
+        for (int i = 0; i < 60; ++i)
+            linhas.append({QString(100, QLatin1Char('W')), u"Impeditivo"_s, QString(255, QLatin1Char('W')),
+                           QString(255, QLatin1Char('W'))});
+        Relatorio log = vedev::relatorioLog(dadosLog(linhas));
+        log.configura(medida);
+        QCOMPARE(log.transbordamentos(medida), QStringList());
+
+        // The check itself sees a text wider than its box.
+        log.detalhe[0].texto(u"Problema longo demais"_s, 0, 0, 5, 4);
+        QCOMPARE(log.transbordamentos(medida).size(), 1);
+    }
+
     // "Log de Erros" with no saved log: the message, and nothing loaded.
     void semLogSalvo()
     {
