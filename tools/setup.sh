@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake g++ make pkg-config
           qt6-base-dev qt6-base-dev-tools libqt6sql6 libqt6printsupport6
-          firebird-dev firebird3.0-server-core firebird3.0-utils
+          firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
           libcli11-dev libsimpleini-dev
           poppler-utils xvfb xauth)
 
@@ -18,7 +18,18 @@ if ((${#missing[@]})); then
     SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
     echo "Instalando pacotes: ${missing[*]}"
     $SUDO apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    # The Firebird server (for the client-server test) asks for a SYSDBA
+    # password and tries to start its service; the tests start their own
+    # server (tools/fbserver.sh), so answer the question and keep the service down.
+    echo "firebird3.0-server shared/firebird/sysdba_password/first_install password masterkey" | $SUDO debconf-set-selections
+    own_policy=""
+    if [ ! -e /usr/sbin/policy-rc.d ]; then
+        printf '#!/bin/sh\nexit 101\n' | $SUDO tee /usr/sbin/policy-rc.d >/dev/null
+        $SUDO chmod 755 /usr/sbin/policy-rc.d
+        own_policy=1
+    fi
+    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    if [ -n "$own_policy" ]; then $SUDO rm -f /usr/sbin/policy-rc.d; fi
 fi
 
 BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}
