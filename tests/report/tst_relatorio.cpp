@@ -247,8 +247,7 @@ private slots:
         QVERIFY(!QFile::exists(arq));
     }
 
-    // A PDF that cannot be written is a FileError naming the path; an older
-    // file at that path is kept when the folder refuses the new one.
+    // A PDF that cannot be written is a FileError naming the path.
     void pdfNaoGravavel()
     {
         const QString arq = m_dir.filePath(u"nao/existe/log.pdf"_s);
