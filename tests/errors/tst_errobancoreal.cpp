@@ -1,4 +1,8 @@
 // Update-error messages that read the database through a private connection.
+#include "app/core/TDM.h"
+#include "db/Errors.h"
+#include "errors/core/AmbienteErrosPrograma.h"
+#include "errors/core/AppException.h"
 #include "errors/core/TrataErroAtualizacao.h"
 #include "tests/support/TempDatabase.h"
 
@@ -31,6 +35,7 @@ private slots:
     void desconto_data();
     void desconto();
     void falhaDaLeituraFechaAConexao();
+    void reconectaAConexaoPrincipal();
 };
 
 void TstErroBancoReal::bloqueio_data()
@@ -137,6 +142,52 @@ void TstErroBancoReal::falhaDaLeituraFechaAConexao()
     QCOMPARE(gravador.mensagens.size(), 2);
     QCOMPARE(gravador.mensagens[1].texto, Generico + ambos);
     QCOMPARE(conexoesAbertas(vazio), 1);
+}
+
+void TstErroBancoReal::reconectaAConexaoPrincipal()
+{
+    test::TempDatabase db;
+    TDM dm;
+    bool configuracaoValida = true;
+    int leituras = 0;
+    auto configuracao = [&] {
+        ++leituras;
+        if (!configuracaoValida)
+            throw FileError(u"Arquivo de configuração não encontrado: /x/TOLM.INI"_s);
+        return db.params();
+    };
+    dm.conecta(configuracao());
+    const auto idConexao = [&dm] {
+        db::RecordSet rs = dm.Conexao.query(u"SELECT CURRENT_CONNECTION AS ID FROM RDB$DATABASE"_s);
+        rs.first();
+        return rs.value(u"ID").toInt();
+    };
+    const qint64 antes = idConexao();
+
+    MensageiroGravador gravador;
+    MensageiroEscopo escopo(&gravador);
+    TfrmAppException tratador;
+    TratadorExcecoesEscopo instalado(&tratador);
+    AmbienteErrosEscopo ambiente(ambienteErrosDoPrograma(dm, configuracao));
+
+    QVERIFY(!protegido([] { throw DbLayerError(u"Unable to complete network request to host \"srv\""_s); }));
+    QCOMPARE(gravador.mensagens.size(), 1);
+    QCOMPARE(leituras, 2); // the settings are read again
+    QVERIFY(dm.Conexao.isOpen());
+    QVERIFY(idConexao() != antes);
+    QCOMPARE(conexoesAbertas(db), 2); // the fixture and the new main connection: the old one is gone
+
+    // The private reads use the same settings.
+    QVERIFY(TrataErroAtualizacao(MsgBloqueio));
+    QCOMPARE(gravador.mensagens.last().texto, MsgBloqueio);
+
+    // A reconnect that fails comes back to the handler and the program goes on.
+    configuracaoValida = false;
+    gravador.mensagens.clear();
+    QVERIFY(!protegido([] { throw DbLayerError(u"Unable to complete network request"_s); }));
+    QCOMPARE(gravador.mensagens.size(), 2);
+    QCOMPARE(gravador.mensagens[1].texto,
+             u"O seguinte erro ocorreu...\rErro:Arquivo de configuração não encontrado: /x/TOLM.INI"_s);
 }
 
 QTEST_GUILESS_MAIN(TstErroBancoReal)
