@@ -208,6 +208,20 @@ FieldDef fieldFor(const QXmlStreamAttributes &a, int *decimals)
     return f;
 }
 
+// "yyyymmdd"; an invalid date when the text is anything else.
+QDate compactDate(QStringView t)
+{
+    if (t.size() != 8)
+        return QDate();
+    int n = 0;
+    for (QChar c : t) {
+        if (c < u'0' || c > u'9')
+            return QDate();
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return QDate(n / 10000, n / 100 % 100, n % 100);
+}
+
 Value valueFor(const ReadField &f, QStringView text)
 {
     const auto bad = [&]() -> BadPacket {
@@ -242,7 +256,7 @@ Value valueFor(const ReadField &f, QStringView text)
         return Value(v);
     }
     case FieldType::Date: {
-        const QDate d = QDate::fromString(text.toString(), u"yyyyMMdd"_s);
+        const QDate d = compactDate(text);
         if (!d.isValid())
             throw bad();
         return Value(d);
@@ -363,9 +377,19 @@ Packet read(const QByteArray &bytes)
                 if (xml.name() == u"ROW"_s) {
                     const QXmlStreamAttributes attrs = xml.attributes();
                     QList<Value> row(qsizetype(fields.size()));
-                    for (size_t c = 0; c < fields.size(); ++c) {
-                        if (attrs.hasAttribute(fields[c].attribute))
-                            row[qsizetype(c)] = valueFor(fields[c], attrs.value(fields[c].attribute));
+                    // Attributes come in field order with nulls left out: search
+                    // from the field after the last match.
+                    size_t next = 0;
+                    for (const QXmlStreamAttribute &a : attrs) {
+                        const QStringView name = a.name();
+                        for (size_t k = 0; k < fields.size(); ++k) {
+                            const size_t c = (next + k) % fields.size();
+                            if (fields[c].attribute == name) {
+                                row[qsizetype(c)] = valueFor(fields[c], a.value());
+                                next = c + 1;
+                                break;
+                            }
+                        }
                     }
                     p.rows.push_back(std::move(row));
                 }

@@ -583,9 +583,14 @@ void RecordSet::post()
     if (!changed)
         return;
 
-    // The edited row may leave the filter or move in the order.
+    // The edited row may leave the filter or move in the order. Navigation
+    // posts first, so the edited row is still the current one.
     auto &vis = d->visible;
-    const auto pos = std::find(vis.begin(), vis.end(), row);
+    auto pos = vis.end();
+    if (d->cur >= 0 && d->cur < int(vis.size()) && vis[size_t(d->cur)] == row)
+        pos = vis.begin() + d->cur;
+    else
+        pos = std::find(vis.begin(), vis.end(), row);
     if (pos == vis.end())
         return;
     if (!d->passes(*this, row)) {

@@ -90,10 +90,34 @@ std::optional<double> parseDouble(QStringView text)
     return d;
 }
 
+// "dd/mm/yyyy" is by far the most common form: read it without the generic parser.
+bool quickDate(QStringView t, QDate *out)
+{
+    if (t.size() != 10 || t[2] != u'/' || t[5] != u'/')
+        return false;
+    int n[8];
+    int k = 0;
+    for (qsizetype i = 0; i < 10; ++i) {
+        if (i == 2 || i == 5)
+            continue;
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        n[k++] = c - u'0';
+    }
+    *out = QDate(n[4] * 1000 + n[5] * 100 + n[6] * 10 + n[7], n[2] * 10 + n[3], n[0] * 10 + n[1]);
+    return true;
+}
+
 QDate parseDate(QStringView text, bool *ok)
 {
-    const QString t = text.trimmed().toString();
     *ok = true;
+    QDate quick;
+    if (quickDate(text, &quick)) {
+        *ok = quick.isValid();
+        return quick;
+    }
+    const QString t = text.trimmed().toString();
     if (t.isEmpty())
         return QDate();
     for (const auto &fmt : {u"dd/MM/yyyy"_s, u"d/M/yyyy"_s, u"dd.MM.yyyy"_s, u"yyyy-MM-dd"_s}) {
