@@ -184,8 +184,7 @@ QList<RespostaErro> outro(const QString &m)
         const int fim = posicao(QStringLiteral("\n"), m, inicio);
         return {estrutura(estruturaC(fim ? copia(m, inicio, fim - inicio) : resto(m, inicio)))};
     }
-    if (const int p = posicao(QStringLiteral("COLUMN UNKNOWN"), M)) {
-        Q_UNUSED(p);
+    if (M.contains(u"COLUMN UNKNOWN")) {
         const int inicio = posicao(QStringLiteral("UNKNOWN"), M) + 8;
         const int fim = posicao(QStringLiteral("\n"), m, inicio);
         const int quantidade = fim ? qMin(fim - inicio, 19999) : 19999;

@@ -20,7 +20,9 @@ enum class TipoErro {
                     // connection, "Unable to complete ...", is left to the text rules)
     BancoDados,     // DbLayerError, DatasetError: recognised by their English texts
     Conversao,      // ConversionError
-    ViolacaoAcesso, // programming faults caught at run time (std::logic_error, bad_cast, ...)
+    ViolacaoAcesso, // programming faults caught at run time (std::logic_error, bad_cast, ...).
+                    // A real memory fault is no exception in C++: it is not caught,
+                    // since going on after one is not safe.
     Outro,          // everything else, DatabaseErrors with other codes included
 };
 
