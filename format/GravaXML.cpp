@@ -7,6 +7,10 @@
 #include <QFileDevice>
 
 #include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <cstring>
 #include <vector>
 
 namespace vedev {
@@ -32,20 +36,37 @@ constexpr qsizetype kBloco = 64 * 1024;
 // 0xA0-0xFF is written as "?".
 class Saida {
 public:
-    explicit Saida(QIODevice &dev) : m_dev(dev) { m_buf.reserve(kBloco + 4096); }
+    explicit Saida(QIODevice &dev) : m_dev(dev), m_buf(kBloco * 2) {}
 
-    void bytes(const QByteArray &b) { m_buf.insert(m_buf.end(), b.constData(), b.constData() + b.size()); }
+    void bytes(const QByteArray &b)
+    {
+        reserva(b.size());
+        std::memcpy(m_buf.data() + m_pos, b.constData(), size_t(b.size()));
+        m_pos += b.size();
+    }
 
     void texto(QStringView s)
     {
-        const size_t base = m_buf.size();
-        m_buf.resize(base + size_t(s.size()));
-        char *o = m_buf.data() + base;
+        reserva(s.size());
+        char *o = m_buf.data() + m_pos;
         const char16_t *p = s.utf16();
         const char16_t *end = p + s.size();
+#if defined(__SSE2__)
+        // Eight ASCII units at a time: the common case of formatted values.
+        const __m128i alto = _mm_set1_epi16(short(0xFF80));
+        const __m128i zero = _mm_setzero_si128();
+        while (end - p >= 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, alto), zero)) != 0xFFFF)
+                break;
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(o), _mm_packus_epi16(v, v));
+            p += 8;
+            o += 8;
+        }
+#endif
         while (p < end) {
             const char16_t c = *p++;
-            if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) [[likely]] {
                 *o++ = char(c);
             } else {
                 if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p))
@@ -53,25 +74,24 @@ public:
                 *o++ = '?';
             }
         }
-        m_buf.resize(size_t(o - m_buf.data()));
+        m_pos = o - m_buf.data();
     }
 
     void talvezDescarrega()
     {
-        if (qsizetype(m_buf.size()) >= kBloco)
+        if (m_pos >= kBloco)
             descarrega();
     }
 
     void descarrega()
     {
-        if (m_buf.empty())
+        if (m_pos == 0)
             return;
-        const qint64 n = m_dev.write(m_buf.data(), qint64(m_buf.size()));
-        if (n != qint64(m_buf.size())) {
-            m_buf.clear();
+        const qint64 n = m_dev.write(m_buf.data(), m_pos);
+        const bool falhou = n != m_pos;
+        m_pos = 0;
+        if (falhou)
             throw FileError(falhaDeGravacao());
-        }
-        m_buf.clear();
     }
 
     // What is still buffered goes out when the writing stops early; a second
@@ -85,6 +105,12 @@ public:
     }
 
 private:
+    void reserva(qsizetype n)
+    {
+        if (m_pos + n > qsizetype(m_buf.size())) [[unlikely]]
+            m_buf.resize(size_t(m_pos + n + kBloco));
+    }
+
     QString falhaDeGravacao() const
     {
         QString nome;
@@ -95,6 +121,7 @@ private:
 
     QIODevice &m_dev;
     std::vector<char> m_buf;
+    qsizetype m_pos = 0;
 };
 
 struct Coluna {
@@ -187,6 +214,14 @@ bool GravaXML(QIODevice &destino, const QString &elemento, db::RecordSet &rs, co
                 return false;
             }
             saida.bytes(abreRegistro);
+            if (r + 1 < linhas) {
+                // Each value is its own allocation: ask for the next record's
+                // texts while this one is written.
+                for (int c = 0; c < ncol; ++c) {
+                    if (const QString *t = std::get_if<QString>(&rs.at(r + 1, c).variant()))
+                        __builtin_prefetch(t->constData());
+                }
+            }
             for (int c = 0; c < ncol; ++c) {
                 if (cancel.ativo()) {
                     saida.descarregaSemFalha();

@@ -1,0 +1,151 @@
+// Remittance writer and value formatter throughput. Prints figures; never fails on time.
+//   bench_writer [records=100000] [folder=system temp]
+#include "db/RecordSet.h"
+#include "format/Cancelamento.h"
+#include "format/Formata.h"
+#include "format/GravaXML.h"
+#include "format/LayoutXml.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+using namespace vedev;
+
+namespace {
+
+struct Coluna {
+    const char16_t *kind;
+    int size;
+};
+
+// A 20-field file shaped like the commitment files: texts, codes, amounts, dates.
+const Coluna kColunas[20] = {
+    {u"I", 2}, {u"I", 4}, {u"I", 13}, {u"D", 10}, {u"S", 255}, {u"V", 2}, {u"S", 1}, {u"I", 9},
+    {u"I", 14}, {u"S", 50}, {u"V", 2}, {u"D", 10}, {u"S", 20}, {u"I", 3}, {u"V", 2}, {u"S", 100},
+    {u"I", 6}, {u"D", 10}, {u"V", 1}, {u"S", 30},
+};
+
+QString bruto(int col, int row)
+{
+    switch (kColunas[col].kind[0]) {
+    case u'I': return QString::number(qint64(row) * 7919 + col);
+    case u'D': return u"%1/%2/2014"_s.arg(row % 28 + 1, 2, 10, QChar(u'0')).arg(row % 12 + 1, 2, 10, QChar(u'0'));
+    case u'V': return QString::number((row * 1234567LL % 100000000) / 100.0 - 1000.0, 'f', 2);
+    default:
+        return u"Aquisição de MATERIAL de consumo nº %1 – Secretaria de Educação & Cultura"_s.arg(row);
+    }
+}
+
+double segundos(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e9; }
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int n = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    QTemporaryDir tmp;
+    const QString pasta = (argc > 2 ? QString::fromLocal8Bit(argv[2]) : tmp.path()) + u'/';
+
+    // Raw values as the record set would give them.
+    QList<QList<QString>> brutos(n);
+    for (int r = 0; r < n; ++r) {
+        brutos[r].reserve(20);
+        for (int c = 0; c < 20; ++c)
+            brutos[r].append(bruto(c, r));
+    }
+
+    QList<CampoXml> campos;
+    for (int c = 0; c < 20; ++c)
+        campos.append({u"campo%1"_s.arg(c, 2, 10, QChar(u'0')), 'S', kColunas[c].kind[0] == u'S' ? kColunas[c].size : 20});
+    db::RecordSet rs = criaRegistro(u"Bench"_s, campos);
+
+    QElapsedTimer t;
+    t.start();
+    for (int r = 0; r < n; ++r) {
+        rs.append();
+        for (int c = 0; c < 20; ++c)
+            rs.setValue(c, FormataCampo(kColunas[c].kind, brutos[r][c], kColunas[c].size));
+        rs.post();
+    }
+    const double tFormata = segundos(t);
+
+    QString arquivo = u"Bench.xml"_s;
+    Cancelamento cancel;
+    t.restart();
+    const bool ok = GravaXML(pasta, arquivo, rs, cancel);
+    const double tGrava = segundos(t);
+    // The writer's own work without the file system: the same text into memory.
+    QBuffer memoria;
+    memoria.open(QIODevice::WriteOnly);
+    t.restart();
+    GravaXML(memoria, u"Bench"_s, rs, cancel);
+    const double tMemoria = segundos(t);
+
+    QFile lido(pasta + u"Bench.xml"_s);
+    lido.open(QIODevice::ReadOnly);
+    const QByteArray bytes = lido.readAll();
+    lido.close();
+
+    // The same bytes, already in memory, through a buffered QFile in 64 KB pieces.
+    t.restart();
+    {
+        QFile f(pasta + u"Plain.xml"_s);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        for (qsizetype i = 0; i < bytes.size(); i += 65536)
+            f.write(bytes.constData() + i, qMin<qsizetype>(65536, bytes.size() - i));
+        f.close();
+    }
+    const double tPlano = segundos(t);
+
+    // The same bytes line by line through a buffered QFile (one write per line).
+    t.restart();
+    {
+        QFile f(pasta + u"Lines.xml"_s);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        qsizetype ini = 0;
+        while (ini < bytes.size()) {
+            qsizetype fim = bytes.indexOf('\n', ini);
+            fim = fim < 0 ? bytes.size() : fim + 1;
+            f.write(bytes.constData() + ini, fim - ini);
+            ini = fim;
+        }
+        f.close();
+    }
+    const double tLinhas = segundos(t);
+
+    const double mb = double(bytes.size()) / (1024.0 * 1024.0);
+    std::printf("records: %d x 20 fields, file %.1f MB, written %s\n", n, mb, ok ? "ok" : "FAILED");
+    std::printf("format+store (FormataCampo + record set): %8.3f s  %10.0f values/s\n", tFormata, 20.0 * n / tFormata);
+    std::printf("GravaXML:                                 %8.3f s  %8.1f MB/s\n", tGrava, mb / tGrava);
+    std::printf("GravaXML into memory (no file system):    %8.3f s  %8.1f MB/s\n", tMemoria, mb / tMemoria);
+    std::printf("plain write, 64 KB blocks:                %8.3f s  %8.1f MB/s  (writer/plain = %.2fx)\n", tPlano,
+                mb / tPlano, tGrava / tPlano);
+    std::printf("plain write, one write per line:          %8.3f s  %8.1f MB/s  (writer/plain = %.2fx)\n", tLinhas,
+                mb / tLinhas, tGrava / tLinhas);
+
+    // FormataCampo alone, per kind.
+    const int m = 1000000;
+    for (const char16_t *kind : {u"S", u"I", u"V", u"D"}) {
+        int col = 0;
+        while (kColunas[col].kind[0] != kind[0])
+            ++col;
+        QList<QString> valores;
+        for (int i = 0; i < 1000; ++i)
+            valores.append(bruto(col, i));
+        qsizetype soma = 0;
+        t.restart();
+        for (int i = 0; i < m; ++i)
+            soma += FormataCampo(kind, valores[i % 1000], kColunas[col].size).size();
+        const double s = segundos(t);
+        std::printf("FormataCampo \"%c\" size %3d: %12.0f values/s  (%lld chars)\n", char(kind[0]), kColunas[col].size,
+                    m / s, static_cast<long long>(soma));
+    }
+    return ok ? 0 : 1;
+}
