@@ -308,6 +308,20 @@ QString formataInteiro(QStringView value, int size)
     return d;
 }
 
+// Upper case as the database's UPPER does it for WIN1252 text; a letter whose
+// capital has no WIN1252 byte (micro sign) stays, so the statement can still
+// be sent in the connection's character set.
+QString maiusculasWin1252(QStringView s)
+{
+    QString out = s.toString();
+    for (QChar &c : out) {
+        const QChar u = c.toUpper();
+        if (u != c && cp1252::byteFor(u.unicode()) >= 0)
+            c = u;
+    }
+    return out;
+}
+
 } // namespace
 
 QString FormataCampo(QStringView kind, QStringView value, int size)
@@ -360,7 +374,7 @@ QString MontaFiltroLike(const QString &field, QStringView search)
     QString out;
     const auto termos = search.split(u';');
     for (qsizetype i = 0; i < termos.size(); ++i) {
-        QString termo = aparado(termos[i]).toString().toUpper();
+        QString termo = maiusculasWin1252(aparado(termos[i]));
         termo.replace(QLatin1Char('\''), QLatin1String("''"));
         if (i > 0)
             out += QStringLiteral(" AND ");

@@ -301,6 +301,8 @@ void TstFormata::montaFiltroLike_data()
                              << u" (Upper(NOME) like 'JOAO%') AND  (Upper(NOME) like '%DA SILVA%')"_s;
     QTest::newRow("three") << u"a;b;c"_s
                            << u" (Upper(NOME) like 'A%') AND  (Upper(NOME) like '%B%') AND  (Upper(NOME) like '%C%')"_s;
+    QTest::newRow("accents upper-cased") << u"ação;ÿ"_s << u" (Upper(NOME) like 'AÇÃO%') AND  (Upper(NOME) like '%Ÿ%')"_s;
+    QTest::newRow("capital outside WIN1252") << u"µg ß"_s << u" (Upper(NOME) like 'µG ß%')"_s;
     QTest::newRow("apostrophe") << u"d'agua"_s << u" (Upper(NOME) like 'D''AGUA%')"_s;
     QTest::newRow("apostrophe injection") << u"x;' or 1=1 --"_s
                                           << u" (Upper(NOME) like 'X%') AND  (Upper(NOME) like '%'' OR 1=1 --%')"_s;
