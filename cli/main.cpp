@@ -1,7 +1,311 @@
-#include <cstdio>
+// vedev-gerar: the generation run without windows.
+//
+//   vedev-gerar --referencia CODE --entidade N --pasta DIR [--config FILE] [--relatorio FILE.pdf]
+//
+// Messages go to standard error as "caption: text"; one line per finished
+// file goes to standard output; the exit code tells the outcome.
+#include "app/core/AmbienteFirebird.h"
+#include "app/core/Configuracao.h"
+#include "app/core/Mensagem.h"
+#include "db/Connection.h"
+#include "db/Errors.h"
+#include "errors/core/AppException.h"
+#include "generator/core/Gerador.h"
+#include "generator/core/RelatorioLog.h"
 
-int main()
+#include <CLI/CLI.hpp>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QTextStream>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+using namespace Qt::StringLiterals;
+using namespace vedev;
+
+namespace {
+
+enum Saida : int {
+    SaidaSucesso = 0,
+    SaidaIndicativos = 1,
+    SaidaImpeditivos = 2,
+    SaidaInterrompida = 3,
+    SaidaAmbiente = 4,
+    SaidaCancelada = 130,
+};
+
+Cancelamento g_cancelamento;
+
+extern "C" void aoInterromper(int)
 {
-    std::fputs("vedev-gerar: a geração ainda não está disponível nesta versão.\n", stderr);
-    return 4;
+    // The current file is left unfinished, as with "Cancelar"; a second Ctrl-C ends at once.
+    g_cancelamento.ativa();
+    std::signal(SIGINT, SIG_DFL);
+}
+
+bool terminal(int fd)
+{
+#ifdef Q_OS_UNIX
+    return ::isatty(fd) == 1;
+#else
+    Q_UNUSED(fd);
+    return false;
+#endif
+}
+
+void escreveErro(const QString &texto)
+{
+    const QByteArray b = quebrasDeLinha(texto).toLocal8Bit() + '\n';
+    std::fputs(b.constData(), stderr);
+    std::fflush(stderr);
+}
+
+// The terminal as the run's view.
+class VisaoTerminal : public VisaoGeracao {
+public:
+    explicit VisaoTerminal(QString relatorio) : m_relatorio(std::move(relatorio)), m_barra(terminal(2)) {}
+
+    void limpaLista() override {}
+    void adicionaLinha(const QString &arquivo, const QString &) override
+    {
+        m_arquivo = arquivo;
+        m_total = 0;
+        m_feitos = 0;
+        desenha();
+    }
+    void mostraBarraLinha(int total) override
+    {
+        m_total = total;
+        m_feitos = 0;
+        desenha();
+    }
+    void avancaBarraLinha() override
+    {
+        ++m_feitos;
+        // Redraw at most about a hundred times per file.
+        if (m_total < 100 || m_feitos % (m_total / 100) == 0 || m_feitos == m_total)
+            desenha();
+    }
+    void preencheLinha(const QString &status, FiguraStatus, int registros, const QString &,
+                       const QString &tamanho) override
+    {
+        apaga();
+        const QByteArray linha = (m_arquivo + u'\t' + status + u'\t' + QString::number(registros) + u'\t'
+                                  + tamanho + u'\n').toLocal8Bit();
+        std::fputs(linha.constData(), stdout);
+        std::fflush(stdout);
+    }
+    void defineTotalGeral(int total) override { m_totalGeral = total; }
+    void avancaGeral() override { ++m_geral; }
+
+    void mostraRelatorioLog(const db::RecordSet &log) override { gravaRelatorio(log); }
+    void mostraRelatorioVinculos(const db::RecordSet &erros) override
+    {
+        apaga();
+        db::RecordSet rs = erros;
+        for (rs.first(); !rs.eof(); rs.next()) {
+            escreveErro(u"EMPENHO: "_s + rs.text(u"NEMPG") + u"  FICHA: "_s + rs.text(u"FICHA")
+                        + u"  VALOR: "_s + rs.text(u"VALOR") + u"  VINCULO DO EMPENHO: "_s + rs.text(u"GRUPO_EMP")
+                        + u' ' + rs.text(u"CODIGO_EMP") + u" ("_s + rs.text(u"VIN_TCE_EMPENHO")
+                        + u")  VINCULO DA FICHA: "_s + rs.text(u"GRUPO_FICHA") + u' ' + rs.text(u"CODIGO_FICHA")
+                        + u" ("_s + rs.text(u"VINCULO_FICHA") + u')');
+        }
+    }
+    void mostraRelatorioReceitasNivel11(const db::RecordSet &receitas) override
+    {
+        apaga();
+        db::RecordSet rs = receitas;
+        for (rs.first(); !rs.eof(); rs.next())
+            escreveErro(u"RECEITA: "_s + rs.text(u"CODRE") + u"  "_s + rs.text(u"NOMRE") + u"  NIVEL: "_s
+                        + rs.text(u"NIVEL"));
+    }
+
+    // The error-log report as PDF, when asked for; once per run.
+    void gravaRelatorio(const db::RecordSet &log)
+    {
+        if (m_relatorio.isEmpty() || m_relatorioGravado)
+            return;
+        // Nothing logged since the start: an empty log of the usual fields.
+        const DadosRelatorio dados = log.fieldCount() > 0
+            ? DadosRelatorio::de(log)
+            : DadosRelatorio(QStringList{u"ARQUIVO"_s, u"TIPOERRO"_s, u"PROBLEMA"_s, u"CORRECAO"_s});
+        relatorioLog(dados).gravaPdf(m_relatorio);
+        m_relatorioGravado = true;
+    }
+    bool relatorioGravado() const { return m_relatorioGravado; }
+    void apaga()
+    {
+        if (m_barra && m_desenhada) {
+            std::fputs("\r\033[K", stderr);
+            m_desenhada = false;
+        }
+    }
+
+private:
+    void desenha()
+    {
+        if (!m_barra)
+            return;
+        const int largura = 30;
+        const int cheio = m_total > 0 ? int(qint64(largura) * m_feitos / m_total) : 0;
+        const int pct = m_total > 0 ? int(qint64(100) * m_feitos / m_total) : 0;
+        const QString texto = u"\r\033[K[%1/%2] %3 [%4%5] %6%"_s.arg(m_geral + 1).arg(m_totalGeral).arg(m_arquivo,
+                                  QString(cheio, u'#'), QString(largura - cheio, u'-')).arg(pct);
+        std::fputs(texto.toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+        m_desenhada = true;
+    }
+
+    QString m_relatorio;
+    bool m_barra;
+    bool m_desenhada = false;
+    bool m_relatorioGravado = false;
+    QString m_arquivo;
+    int m_total = 0, m_feitos = 0, m_totalGeral = 0, m_geral = 0;
+};
+
+// The Portuguese text of an environment failure, as the window's handler would show it.
+void mostraFalha(std::exception_ptr e)
+{
+    const ErroCapturado erro = classificaErro(e);
+    const QList<RespostaErro> respostas = respostasAppException(erro, false);
+    if (respostas.isEmpty()) {
+        mostraMensagem(u"O seguinte erro ocorreu...\rErro:"_s + erro.mensagem, u"Erro"_s, Icone::Erro);
+        return;
+    }
+    for (const RespostaErro &r : respostas)
+        mostraMensagem(r.mensagem);
+}
+
+int codigoSaida(Gerador::Resultado r)
+{
+    switch (r) {
+    case Gerador::Resultado::Sucesso: return SaidaSucesso;
+    case Gerador::Resultado::ErrosIndicativos: return SaidaIndicativos;
+    case Gerador::Resultado::ErrosImpeditivos: return SaidaImpeditivos;
+    case Gerador::Resultado::InterrompidoValidacao:
+    case Gerador::Resultado::InterrompidoVerificacao: return SaidaInterrompida;
+    case Gerador::Resultado::Cancelado: return SaidaCancelada;
+    case Gerador::Resultado::Falha:
+    case Gerador::Resultado::Nenhum: break;
+    }
+    return SaidaAmbiente;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    CLI::App cli{"Gera os arquivos de remessa do VED-EV sem janelas.", "vedev-gerar"};
+    std::string referencia, pasta, config, relatorio;
+    long long entidade = -1;
+    cli.add_option("--referencia", referencia, "Referência: 00 (orçamento), 01 a 06 (bimestres), 07 ou 08 (remessas)")->required();
+    cli.add_option("--entidade", entidade, "Número da entidade (EMPRESA de TABEMPRESA)")->required();
+    cli.add_option("--pasta", pasta, "Pasta onde a subpasta da remessa será criada")->required();
+    cli.add_option("--config", config, "O TOLM.INI a usar (sem ele, o da pasta do programa)");
+    cli.add_option("--relatorio", relatorio, "Grava o relatório do Log de Erros em PDF neste arquivo");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp &e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError &e) {
+        cli.exit(e);
+        return SaidaInterrompida;
+    }
+
+    // PDF painting needs the GUI module's fonts; no display is used.
+    std::unique_ptr<QCoreApplication> app;
+    if (!relatorio.empty()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication::setApplicationName(u"VED-EV"_s);
+
+    MensageiroTerminal mensageiro;
+    MensageiroEscopo escopo(&mensageiro);
+
+    if (entidade < 0 || entidade > 99999) {
+        mostraMensagem(u"Entidade inválida: informe o número da entidade, de 0 a 99999."_s, u"Atenção"_s, Icone::Aviso);
+        return SaidaInterrompida;
+    }
+
+    preparaAmbienteFirebird();
+    Ambiente ambiente = Ambiente::doSistema();
+    if (!config.empty()) {
+        ambiente.arquivoIni = QDir::current().absoluteFilePath(QString::fromLocal8Bit(config.c_str()));
+        if (!QFileInfo(ambiente.arquivoIni).isFile()) {
+            mostraMensagem(u"Arquivo de configuração não encontrado: "_s + ambiente.arquivoIni, u"Erro"_s, Icone::Erro);
+            return SaidaAmbiente;
+        }
+    }
+    defineAmbientePadrao(ambiente);
+
+    QString saida = QDir::current().absoluteFilePath(QString::fromLocal8Bit(pasta.c_str()));
+    if (!saida.endsWith(u'/') && !saida.endsWith(QDir::separator()))
+        saida += QDir::separator();
+
+    db::Connection conexao;
+    try {
+        bool finalizar = false;
+        const db::ConnectionParams params = ConexaoBeforeConnect(ambiente, &finalizar);
+        if (finalizar)
+            return SaidaAmbiente; // the reason was already shown
+        conexao.open(params);
+    } catch (const Error &e) {
+        mostraMensagem(u"Erro ao Conectar com a Base de Dados!\rO Módulo será Finalizado!!"_s, u"Erro"_s, Icone::Erro);
+        escreveErro(e.message());
+        return SaidaAmbiente;
+    }
+
+    AmbienteErros ambErros;
+    ambErros.parametrosConexao = [ambiente] { return ConexaoBeforeConnect(ambiente); };
+    ambErros.encerraPrograma = [] {}; // the program ends when the run does
+    ambErros.depuradorAnexado = [] { return false; };
+    AmbienteErrosEscopo escopoErros(ambErros);
+
+    VisaoTerminal visao(QString::fromLocal8Bit(relatorio.c_str()));
+    ContextoGeracao ctx;
+    ctx.conexao = &conexao;
+    ctx.visao = &visao;
+    ctx.cancelamento = &g_cancelamento;
+    ctx.ambiente = ambiente;
+    ctx.pastaPrograma = ambiente.pastaPrograma;
+    Gerador gerador(ctx);
+
+    std::signal(SIGINT, aoInterromper);
+    try {
+        Gerador::Pedido pedido;
+        pedido.referencia = QString::fromLocal8Bit(referencia.c_str());
+        pedido.pasta = saida;
+        pedido.entidade = QString::number(entidade).rightJustified(5, u'0');
+        const QList<Gerador::ItemEntidade> entidades = Gerador::listaEntidades(conexao);
+        for (qsizetype i = 0; i < entidades.size(); ++i) {
+            if (entidades[i].empresa == entidade) {
+                pedido.entidade = entidades[i].texto;
+                pedido.posicaoEntidade = int(i);
+                break;
+            }
+        }
+        const Gerador::Resultado r = gerador.executa(pedido);
+        visao.apaga();
+        if ((r == Gerador::Resultado::Sucesso || r == Gerador::Resultado::ErrosIndicativos
+             || r == Gerador::Resultado::ErrosImpeditivos))
+            visao.gravaRelatorio(gerador.CdsLog()); // also without errors: an empty report
+        return codigoSaida(r);
+    } catch (...) {
+        visao.apaga();
+        mostraFalha(std::current_exception());
+        return SaidaAmbiente;
+    }
 }

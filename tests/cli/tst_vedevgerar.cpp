@@ -1,0 +1,193 @@
+// vedev-gerar as a program: exit codes, standard output and error, the journal
+// lock, on a database file laid out as TOLM.INI describes it.
+#include "db/Connection.h"
+#include "db/SqlScript.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace vedev;
+
+namespace {
+
+class Instalacao {
+public:
+    Instalacao()
+    {
+        raiz = dir.path() + u"/"_s;
+        QDir().mkpath(raiz + u"TOLM_8/ARQ2014"_s);
+        QDir().mkpath(raiz + u"TOLM_8/TABDEF"_s);
+        QDir().mkpath(raiz + u"programa"_s);
+        QDir().mkpath(raiz + u"saida"_s);
+        tabela = raiz + u"TOLM_8/TABDEF/VEDEV_RECEITAS_2013.XML"_s;
+        escreve(tabela, "<DATAPACKET/>");
+        escreveIni(raiz + u"programa/TOLM.INI"_s, raiz + u"TOLM_8/"_s);
+        programa = raiz + u"programa/vedev-gerar"_s;
+        QFile::copy(qEnvironmentVariable("VEDEV_BINARY_DIR", QStringLiteral(VEDEV_BINARY_DIR)) + u"/bin/vedev-gerar"_s, programa);
+
+        params.database = raiz + u"TOLM_8/ARQ2014/TOLM2014.FDB"_s;
+        db::criaBancoDoEsquema(params);
+        db::Connection c;
+        c.open(params);
+        c.execute(u"INSERT INTO CADCLI (MEXER, CLNT1, EMPRESA) VALUES (2014, 'MUNICIPIO', 1)"_s);
+        c.execute(u"INSERT INTO TABEMPRESA (EMPRESA, NOME, CGC, CODLO_TCE) VALUES (1, 'PREFEITURA MUNICIPAL', '01.234.567/0001-89', '010201')"_s);
+        c.execute(u"INSERT INTO TABEMPRESA (EMPRESA, NOME, CGC, CODLO_TCE) VALUES (2, 'CAMARA MUNICIPAL', '98.765.432/0001-10', '020101')"_s);
+        c.execute(u"INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME, CODAUDESP) VALUES ('1', '02', '01', '010201', 'SECRETARIA DE ADMINISTRACAO', 1)"_s);
+        c.execute(u"INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME, CODAUDESP) VALUES ('1', '03', '01', '010301', 'FUNDO MUNICIPAL', NULL)"_s);
+        c.execute(u"INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, EXTRA) VALUES (1, 1, '1', '02', '01', 'N')"_s);
+        c.execute(u"INSERT INTO CONPLA_TCE_MES (UG, MES, BALCO) VALUES (1, 2, '11111021000000000')"_s);
+        c.close();
+    }
+
+    static void escreve(const QString &caminho, const QByteArray &conteudo)
+    {
+        QFile f(caminho);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(conteudo);
+    }
+    static void escreveIni(const QString &caminho, const QString &base)
+    {
+        escreve(caminho, "[TOLM]\r\nAno=2014\r\nCaminho_Base_Dados=" + base.toUtf8() + "\r\n");
+    }
+
+    struct Execucao { int codigo = -1; QString saida, erro; };
+    Execucao roda(const QStringList &argumentos)
+    {
+        QProcess p;
+        p.setProgram(programa);
+        p.setArguments(argumentos);
+        p.start();
+        Execucao r;
+        if (!p.waitForFinished(120000))
+            return r;
+        r.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+        r.saida = QString::fromLocal8Bit(p.readAllStandardOutput());
+        r.erro = QString::fromLocal8Bit(p.readAllStandardError());
+        return r;
+    }
+    void sql(const QString &comando)
+    {
+        db::Connection c;
+        c.open(params);
+        c.execute(comando);
+        c.close();
+    }
+    QVariant trava()
+    {
+        db::Connection c;
+        c.open(params);
+        db::RecordSet rs = c.query(u"SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = 1"_s);
+        c.close();
+        rs.first();
+        return rs.value(u"TRAVADIARIO").isNull() ? QVariant() : QVariant(rs.value(u"TRAVADIARIO").toDate());
+    }
+
+    QTemporaryDir dir;
+    QString raiz, tabela, programa;
+    db::ConnectionParams params;
+};
+
+} // namespace
+
+class TstVedevGerar : public QObject {
+    Q_OBJECT
+private slots:
+    void sucesso();
+    void errosImpeditivosComRelatorio();
+    void verificacaoBloqueia();
+    void referenciaInvalida();
+    void bancoInexistente();
+    void argumentosFaltando();
+};
+
+void TstVedevGerar::sucesso()
+{
+    Instalacao inst;
+    QVERIFY(QFileInfo(inst.programa).isExecutable());
+    // TOLM.INI beside the program: no --config needed. The folder without a trailing slash.
+    const auto r = inst.roda({u"--referencia"_s, u"00"_s, u"--entidade"_s, u"1"_s, u"--pasta"_s, inst.raiz + u"saida"_s});
+    QVERIFY2(r.codigo == 0, qPrintable(r.erro));
+    QCOMPARE(r.erro, u"OK: Arquivos gerados com sucesso!\n"_s);
+    const QStringList linhas = r.saida.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(linhas.size(), 4);
+    QVERIFY(linhas[0].startsWith(u"Orgao.xml\tArquivo Gerado com Sucesso\t1\t0,"_s));
+    QVERIFY(linhas[0].endsWith(u" Kb"_s));
+    QVERIFY(linhas[1].startsWith(u"UnidadeOrcamentaria.xml\tArquivo sem Registros\t0\t0,"_s));
+    QVERIFY(linhas[2].startsWith(u"MetaFiscalAnexoI.xml\tArquivo Gerado com Sucesso\t1\t"_s));
+    QVERIFY(linhas[3].startsWith(u"InfoRemessa.xml\tArquivo Gerado com Sucesso\t1\t"_s));
+    QVERIFY(QFileInfo::exists(inst.raiz + u"saida/ORC_INICIAL/InfoRemessa.xml"_s));
+    QVERIFY(!inst.trava().isValid()); // the budget does not lock the journal
+    // The run's choices are remembered for the window.
+    QFile param(inst.raiz + u"TOLM_8/ARQ2014/TCETOPARAM.INI"_s);
+    QVERIFY(param.open(QIODevice::ReadOnly));
+    const QByteArray p = param.readAll();
+    QVERIFY(p.contains("UNIDADE=1")); // position in the list ordered by name: CAMARA, PREFEITURA
+}
+
+void TstVedevGerar::errosImpeditivosComRelatorio()
+{
+    Instalacao inst;
+    inst.sql(u"INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, EXTRA) VALUES (2, 1, '1', '03', '01', 'N')"_s);
+    const QString pdf = inst.raiz + u"log.pdf"_s;
+    const auto r = inst.roda({u"--referencia"_s, u"01"_s, u"--entidade"_s, u"1"_s, u"--pasta"_s, inst.raiz + u"saida/"_s,
+                              u"--config"_s, inst.raiz + u"programa/TOLM.INI"_s, u"--relatorio"_s, pdf});
+    QVERIFY2(r.codigo == 2, qPrintable(r.erro));
+    QVERIFY(r.erro.contains(u"Erro: Arquivos gerados com erros Impeditivos!\n"_s));
+    QVERIFY(r.saida.contains(u"UnidadeOrcamentaria.xml\tArquivo com Erros Impeditivos\t2\t"_s));
+    QFile f(pdf);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.read(5) == "%PDF-");
+    QVERIFY(QFileInfo::exists(inst.raiz + u"programa/LOG_TCEAL.XML"_s)); // beside the program
+    QCOMPARE(inst.trava(), QVariant(QDate(2014, 2, 28))); // locked as the window does
+}
+
+void TstVedevGerar::verificacaoBloqueia()
+{
+    Instalacao inst;
+    QVERIFY(QFile::remove(inst.tabela));
+    const auto r = inst.roda({u"--referencia"_s, u"01"_s, u"--entidade"_s, u"1"_s, u"--pasta"_s, inst.raiz + u"saida"_s});
+    QCOMPARE(r.codigo, 3);
+    QCOMPARE(r.erro, u"Erro: Arquivo Auxiliar não Encontrado!, Efetue a atualização dos Arquivos Auxiliares do TABDEF(AUXTD8)!\n"_s);
+    QVERIFY(r.saida.isEmpty());
+    QVERIFY(!QFileInfo::exists(inst.raiz + u"saida/BIM012014"_s));
+    QVERIFY(!inst.trava().isValid());
+}
+
+void TstVedevGerar::referenciaInvalida()
+{
+    Instalacao inst;
+    const auto r = inst.roda({u"--referencia"_s, u"09"_s, u"--entidade"_s, u"1"_s, u"--pasta"_s, inst.raiz + u"saida"_s});
+    QCOMPARE(r.codigo, 3);
+    QCOMPARE(r.erro, u"Atenção: Selecione o Bimestre de Referência!\n"_s);
+}
+
+void TstVedevGerar::bancoInexistente()
+{
+    Instalacao inst;
+    Instalacao::escreveIni(inst.raiz + u"outro.ini"_s, inst.raiz + u"NAOEXISTE/"_s);
+    const auto r = inst.roda({u"--referencia"_s, u"01"_s, u"--entidade"_s, u"1"_s, u"--pasta"_s, inst.raiz + u"saida"_s,
+                              u"--config"_s, inst.raiz + u"outro.ini"_s});
+    QCOMPARE(r.codigo, 4);
+    QVERIFY(r.erro.startsWith(u"Erro: Erro ao Conectar com a Base de Dados!\nO Módulo será Finalizado!!\n"_s));
+    QVERIFY(r.saida.isEmpty());
+
+    const auto semIni = inst.roda({u"--referencia"_s, u"01"_s, u"--entidade"_s, u"1"_s, u"--pasta"_s, inst.raiz,
+                                   u"--config"_s, inst.raiz + u"nada.ini"_s});
+    QCOMPARE(semIni.codigo, 4);
+}
+
+void TstVedevGerar::argumentosFaltando()
+{
+    Instalacao inst;
+    const auto r = inst.roda({u"--referencia"_s, u"01"_s});
+    QCOMPARE(r.codigo, 3);
+    QVERIFY(r.erro.contains(u"--entidade"_s));
+}
+
+QTEST_GUILESS_MAIN(TstVedevGerar)
+#include "tst_vedevgerar.moc"
