@@ -111,6 +111,7 @@ private slots:
     void applyUpdatesInCallersTransaction();
     void applyUpdatesErrorKeepsLog();
     void cancelUpdatesRestores();
+    void applyUpdatesRowGoneKeepsLog();
 
     void packetRoundTrip();
     void packetForm();
@@ -642,6 +643,24 @@ void TestRecordSet::applyUpdatesErrorKeepsLog()
     rs.applyUpdates(*conn);
     QCOMPARE(conn->query(u"SELECT COUNT(*) AS N FROM PARAM"_s).value(u"N").toInt(), 3);
     QCOMPARE(conn->query(u"SELECT NOME FROM PARAM WHERE CODIGO = 'A'"_s).text(u"NOME"_s), u"UM B"_s);
+}
+
+void TestRecordSet::applyUpdatesRowGoneKeepsLog()
+{
+    auto conn = freshDatabase();
+    conn->execute(u"INSERT INTO PARAM (EMPRESA, CODIGO, NOME) VALUES (1, 'A', 'UM')"_s);
+    conn->execute(u"INSERT INTO PARAM (EMPRESA, CODIGO, NOME) VALUES (1, 'B', 'DOIS')"_s);
+    RecordSet rs = conn->query(u"SELECT EMPRESA, CODIGO, NOME FROM PARAM ORDER BY CODIGO"_s);
+    rs.setUpdateTable(u"PARAM"_s, {u"EMPRESA"_s, u"CODIGO"_s});
+    rs.remove(); // A
+    rs.edit();   // B
+    rs.setValue(u"NOME", u"DOIS B"_s);
+    rs.post();
+    conn->execute(u"DELETE FROM PARAM WHERE CODIGO = 'B'"_s); // someone else removed it
+    // An update that touches no row is not a success: nothing is written, the log stays.
+    QCOMPARE(errorOf([&] { rs.applyUpdates(*conn); }), u"Record not found or changed by another user"_s);
+    QCOMPARE(rs.changeCount(), 2);
+    QCOMPARE(conn->query(u"SELECT COUNT(*) AS N FROM PARAM WHERE CODIGO = 'A'"_s).value(u"N").toInt(), 1);
 }
 
 void TestRecordSet::cancelUpdatesRestores()
