@@ -489,7 +489,7 @@ bool Gerador::C3_OrgaoUnidadePadrao()
 bool Gerador::C4_TabelaReceitas()
 {
     const QString pasta = CaminhoPadrao(u"TD"_s, m_ctx.ambiente);
-    if (!QFileInfo::exists(pasta + u"VEDEV_RECEITAS_2013.XML"_s)) {
+    if (!QFileInfo::exists(localizaArquivo(pasta, u"VEDEV_RECEITAS_2013.XML"_s))) {
         mostraMensagem(u"Arquivo Auxiliar não Encontrado!, Efetue a atualização dos Arquivos Auxiliares do TABDEF(AUXTD8)!"_s,
                        u"Erro"_s, Icone::Erro);
         return false;
