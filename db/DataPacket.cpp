@@ -164,6 +164,50 @@ QString withoutEncodingDeclaration(QString text)
     return decl + text.mid(end);
 }
 
+// XML 1.0 forbids control characters even as references, but a value may hold
+// one: before parsing, such references are moved to plane 16 (which no
+// Windows-1252 text can contain) and moved back in the values read.
+constexpr char32_t kControlBase = 0x10FF00;
+
+QString shelterControlReferences(QString text)
+{
+    qsizetype from = 0;
+    while ((from = text.indexOf(u"&#", from)) >= 0) {
+        const qsizetype end = text.indexOf(u';', from);
+        if (end < 0 || end - from > 10)
+            break;
+        const QStringView ref = QStringView(text).mid(from + 2, end - from - 2);
+        bool ok = false;
+        const uint c = ref.startsWith(u'x') ? ref.mid(1).toUInt(&ok, 16) : ref.toUInt(&ok, 10);
+        if (ok && c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D) {
+            const QString repl = u"&#x"_s + QString::number(uint(kControlBase + c), 16) + u';';
+            text.replace(from, end - from + 1, repl);
+            from += repl.size();
+        } else {
+            from = end + 1;
+        }
+    }
+    return text;
+}
+
+QString restoreControls(QStringView v)
+{
+    QString out = v.toString();
+    const QChar high = QChar::highSurrogate(kControlBase);
+    for (qsizetype i = 0; (i = out.indexOf(high, i)) >= 0;) {
+        if (i + 1 < out.size() && out[i + 1].isLowSurrogate()) {
+            const char32_t c = QChar::surrogateToUcs4(out[i], out[i + 1]);
+            if (c >= kControlBase && c < kControlBase + 0x20) {
+                out.replace(i, 2, QChar(char16_t(c - kControlBase)));
+                ++i;
+                continue;
+            }
+        }
+        ++i;
+    }
+    return out;
+}
+
 struct ReadField {
     FieldDef def;
     QString attribute;
@@ -229,7 +273,7 @@ Value valueFor(const ReadField &f, QStringView text)
     };
     switch (f.def.type) {
     case FieldType::Text:
-        return Value(text.toString());
+        return Value(text.contains(QChar::highSurrogate(kControlBase)) ? restoreControls(text) : text.toString());
     case FieldType::Integer:
         try {
             return Value(Value(text.toString()).toInt());
@@ -334,7 +378,7 @@ Packet read(const QByteArray &bytes)
 {
     if (bytes.trimmed().isEmpty())
         throw BadPacket(u"arquivo vazio"_s);
-    QXmlStreamReader xml(withoutEncodingDeclaration(decode(bytes)));
+    QXmlStreamReader xml(shelterControlReferences(withoutEncodingDeclaration(decode(bytes))));
     Packet p;
     std::vector<ReadField> fields;
     bool haveMetadata = false, haveRows = false;

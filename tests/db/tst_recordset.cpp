@@ -709,6 +709,7 @@ void TestRecordSet::packetRoundTrip()
                   field(u"RDB$NOME"_s, FieldType::Text, 10)});
     rs.createDataSet();
     const QString nasty = u"Ação € \"aspas\" 'apóstrofo' <tag> & amp; \t tab\r\nlinha 😀"_s;
+    const QString controls = u"a"_s + QChar(1) + u"b"_s + QChar(0x1F) + u"&#1; c"_s;
     rs.append();
     rs.setValue(u"TEXTO", nasty);
     rs.setValue(u"INTEIRO", -2147483647 - 1);
@@ -723,7 +724,7 @@ void TestRecordSet::packetRoundTrip()
     rs.setValue(u"TEXTO", u" "_s);
     rs.post();
     rs.append();
-    rs.setValue(u"TEXTO", u"ÿ"_s);
+    rs.setValue(u"TEXTO", controls); // control characters XML cannot hold as such
     rs.setValue(u"GRANDE", Value(std::numeric_limits<qint64>::max()));
     rs.setValue(u"VALOR", u"1234567890123.45"_s);
     rs.setValue(u"REAL", -1e300);
@@ -757,6 +758,7 @@ void TestRecordSet::packetRoundTrip()
         }
     }
     QCOMPARE(back.at(0, 0).toString(), nasty);
+    QCOMPARE(back.at(2, 0).toString(), controls);
     QCOMPARE(back.at(0, 6).toDateTime().time().msec(), 123);
     QCOMPARE(back.changeCount(), 0);
     QCOMPARE(back.toDataPacket(), bytes);
