@@ -72,6 +72,7 @@ private slots:
     void validacoes();
     void resumoEExecucao();
     void cancelamento();
+    void cancelamentoEntreRegistros();
     void falhaNoGerador();
 };
 
@@ -592,6 +593,23 @@ void TstGerador::cancelamento()
     c.visao.aoProcessar = {};
     QCOMPARE(c.roda(u"02 - BIMESTRE"_s), Gerador::Resultado::Sucesso);
     QCOMPARE(c.visao.linhas.size(), 3);
+}
+
+void TstGerador::cancelamentoEntreRegistros()
+{
+    Cena c;
+    // "08" lists every entity: cancel after the first organ record.
+    c.visao.aoProcessar = [&] {
+        if (!c.visao.linhas.isEmpty() && c.g.conjunto(u"Orgao"_s).recordCount() == 1)
+            c.cancel.ativa();
+    };
+    QCOMPARE(c.roda(u"08"_s), Gerador::Resultado::Cancelado);
+    QCOMPARE(c.visao.linhas.size(), 1);
+    QCOMPARE(c.visao.linhas[0].totalBarra, 2);
+    QCOMPARE(c.visao.linhas[0].avancos, 1);
+    QVERIFY(!c.visao.linhas[0].preenchida);
+    QCOMPARE(c.visao.avancosGerais, 0);
+    QVERIFY(!QFileInfo::exists(c.inst.saida + u"BIM082014/Orgao.xml"_s));
 }
 
 void TstGerador::falhaNoGerador()
