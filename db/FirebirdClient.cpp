@@ -124,15 +124,17 @@ void raise(IMaster *, IStatus *status)
 
 const Win1252 &Win1252::instance()
 {
+    // Bytes 0x80-0x9F are where Windows-1252 differs from Latin-1; the five
+    // unassigned ones keep their own code, as Windows does.
+    static const char16_t high[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
     static const Win1252 table = [] {
         Win1252 t;
-        QStringDecoder dec("windows-1252");
-        for (int b = 0; b < 256; ++b) {
-            const char c = char(b);
-            const QString s = dec.isValid() ? dec.decode(QByteArrayView(&c, 1)) : QString();
-            // Without ICU, or for the five unassigned bytes, keep the byte's own code.
-            t.toUnicode[b] = (s.size() == 1 && s.at(0) != QChar::ReplacementCharacter) ? s.at(0).unicode() : char16_t(b);
-        }
+        for (int b = 0; b < 256; ++b)
+            t.toUnicode[b] = (b >= 0x80 && b < 0xA0) ? high[b - 0x80] : char16_t(b);
         return t;
     }();
     return table;

@@ -52,9 +52,11 @@ private slots:
     void fetchColumnType();
     void fetchNullOfEveryType();
     void fieldNamesAreAliases();
+    void queryIntoExistingSet();
     void parameterRoundTrip_data();
     void parameterRoundTrip();
     void accentedLiteralsMatch();
+    void win1252Bytes();
     void errorCodes_data();
     void errorCodes();
     void wrongPathRaisesNotFound();
@@ -177,6 +179,33 @@ void TstConnection::fieldNamesAreAliases()
     QCOMPARE(describe(rs.at(0, 1)), u"N:250/2"_s);
 }
 
+void TstConnection::queryIntoExistingSet()
+{
+    RecordSet rs(u"CdsGeral"_s);
+    m_db->connection().query(u"SELECT 1 AS A, 'x' AS B FROM RDB$DATABASE UNION ALL SELECT 2, 'y' FROM RDB$DATABASE"_s, rs);
+    QCOMPARE(rs.recordCount(), 2);
+    rs.setFilter(RecordSet::fieldEquals(u"A"_s, u"2"_s));
+    QCOMPARE(rs.recordCount(), 1);
+
+    // A second query replaces fields, rows and the filter, and opens on the first row.
+    m_db->connection().query(u"SELECT CAST(7.25 AS NUMERIC(9,2)) AS V FROM RDB$DATABASE"_s, rs);
+    QCOMPARE(rs.name(), u"CdsGeral"_s);
+    QCOMPARE(rs.fieldCount(), 1);
+    QCOMPARE(rs.fields().at(0).name, u"V"_s);
+    QCOMPARE(rs.recordCount(), 1);
+    QVERIFY(rs.isActive());
+    QVERIFY(!rs.isFiltered());
+    QCOMPARE(rs.recNo(), 1);
+    QCOMPARE(describe(rs.value(u"V")), u"N:725/2"_s);
+    QCOMPARE(rs.changeCount(), 0);
+
+    // An empty result still carries its fields.
+    m_db->connection().query(u"SELECT 1 AS A FROM RDB$DATABASE WHERE 1 = 0"_s, rs);
+    QCOMPARE(rs.fieldCount(), 1);
+    QCOMPARE(rs.recordCount(), 0);
+    QVERIFY(rs.eof());
+}
+
 void TstConnection::parameterRoundTrip_data()
 {
     QTest::addColumn<QString>("sqlType");
@@ -227,6 +256,28 @@ void TstConnection::accentedLiteralsMatch()
     QCOMPARE(m_db->query(u"SELECT * FROM LIC WHERE MODALIDADE LIKE '%PREGÃO%'"_s).recordCount(), 1);
     QCOMPARE(m_db->query(u"SELECT * FROM LIC WHERE MODALIDADE LIKE '%DIÁRIA%'"_s).recordCount(), 1);
     QCOMPARE(m_db->query(u"SELECT OCTET_LENGTH(MODALIDADE) FROM LIC WHERE MODALIDADE STARTING 'DI'"_s).at(0, 0).toInt(), qint64(6));
+}
+
+void TstConnection::win1252Bytes()
+{
+    // Bytes as the engine stores them, decoded by the layer: the 0x80-0x9F
+    // block is where Windows-1252 is not Latin-1.
+    const RecordSet rs = m_db->query(u"SELECT _WIN1252 x'80E7C9A39E9F' FROM RDB$DATABASE"_s);
+    QCOMPARE(rs.at(0, 0).toString(), u"€çÉ£žŸ"_s);
+
+    // Every printable character of the set goes in as a parameter and comes
+    // back the same, one byte each in the database.
+    QString all;
+    for (char16_t c = 0x20; c < 0x7F; ++c)
+        all += QChar(c);
+    all += u"€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ"_s;
+    for (char16_t c = 0xA0; c <= 0xFF; ++c)
+        all += QChar(c);
+    m_db->exec(u"CREATE TABLE CP (S VARCHAR(300))"_s);
+    m_db->exec(u"INSERT INTO CP VALUES (?)"_s, {Value(all)});
+    const RecordSet back = m_db->query(u"SELECT S, OCTET_LENGTH(S) FROM CP"_s);
+    QCOMPARE(back.at(0, 0).toString(), all);
+    QCOMPARE(back.at(0, 1).toInt(), qint64(all.size()));
 }
 
 void TstConnection::errorCodes_data()
