@@ -31,8 +31,13 @@ namespace {
 // /tmp belongs to whoever created it first (often root).
 void ensureLockFolder()
 {
+    const QString given = qEnvironmentVariable("FIREBIRD_LOCK");
+    if (!given.isEmpty()) {
+        QDir().mkpath(given); // the engine makes only the last level
+        return;
+    }
 #ifndef Q_OS_WIN
-    if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK") || ::geteuid() == 0)
+    if (::geteuid() == 0)
         return;
     const QString dir = QDir::tempPath() + u"/vedev-fblock-"_s + QString::number(::geteuid());
     QDir().mkpath(dir);
