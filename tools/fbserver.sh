@@ -14,6 +14,7 @@
 # firebird user. The server gets its own lock folder, so it never shares lock
 # files with the embedded engine of the tests (FIREBIRD_LOCK of the tests).
 set -euo pipefail
+umask 022 # the server runs as another user and reads what we write here
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
@@ -89,8 +90,11 @@ start() {
     # Its own root folder: the installed one, with a firebird.conf that binds
     # to 127.0.0.1 only ("localhost" resolves to two addresses, and then the
     # server listens on every interface) and on our port.
-    local fbroot=/usr/lib/x86_64-linux-gnu/firebird/3.0
-    [ -d "$fbroot" ] || fbroot=$(dirname "$(readlink -f /etc/firebird/3.0/firebird.conf)")
+    local fbroot="" d
+    for d in /usr/lib/*/firebird/3.0 /usr/lib/firebird/3.0; do
+        if [ -d "$d/plugins" ]; then fbroot=$d; break; fi
+    done
+    [ -n "$fbroot" ] || { echo "fbserver: pasta do Firebird 3.0 não encontrada" >&2; exit 3; }
     for f in "$fbroot"/*; do ln -s "$(readlink -f "$f")" "$dir/root/$(basename "$f")"; done
     rm -f "$dir/root/firebird.conf" "$dir/root/intl"
     # A linked intl folder leaves the server without its character sets.
