@@ -2,7 +2,10 @@
 
 #include "app/core/Mensagem.h"
 #include "app/core/TDM.h"
+#include "db/Errors.h"
 #include "app/gui/FrmAguardeVista.h"
+#include "errors/core/AppException.h"
+#include "format/Rotinas.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -18,11 +21,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <cmath>
-
-#ifndef VEDEV_VERSION
-#define VEDEV_VERSION "0.0.0.0"
-#endif
 
 namespace vedev {
 
@@ -50,7 +48,7 @@ const BotaoNav kBotoes[] = {
     {u"Parâmetros", u"Receitas Deduç.", QStyle::SP_ArrowDown},
 };
 
-QString versao() { return QStringLiteral(VEDEV_VERSION); }
+QString versao() { return VersaoExe(); }
 
 // A header panel painted with a gradient and the module's banner text.
 class Cabecalho : public QWidget {
@@ -165,7 +163,7 @@ void TFrmPrincipalVEDEV2014::montaCabecalho()
     SpeedButton1->setStyleSheet(QStringLiteral("QToolButton { color: white; }"));
     SpeedButton1->setFixedSize(64, 56);
     h->addWidget(SpeedButton1);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TFrmPrincipalVEDEV2014::SpeedButton1Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { protegido([this] { SpeedButton1Click(); }, this); });
     static_cast<QVBoxLayout *>(centralWidget()->layout())->addWidget(cab);
 }
 
@@ -243,7 +241,7 @@ void TFrmPrincipalVEDEV2014::defineAcao(const QString &caption, std::function<vo
     if (!b)
         return;
     b->disconnect();
-    connect(b, &QToolButton::clicked, this, [acao = std::move(acao)] { acao(); });
+    connect(b, &QToolButton::clicked, this, [this, acao = std::move(acao)] { protegido(acao, this); });
     b->setEnabled(true);
 }
 
@@ -308,22 +306,28 @@ void TFrmPrincipalVEDEV2014::showEvent(QShowEvent *e)
     QMainWindow::showEvent(e);
     if (!m_mostrada) {
         m_mostrada = true;
-        primeiraExibicao();
+        protegido([this] { primeiraExibicao(); }, this);
     }
 }
 
 void TFrmPrincipalVEDEV2014::primeiraExibicao()
 {
+    QString causa;
     try {
         db::ConnectionParams p;
         if (m_opcoes.antesDeConectar)
             p = m_opcoes.antesDeConectar();
         m_dm.conecta(p);
         m_conectado = true;
-    } catch (...) {
-        m_conectado = false;
+    } catch (const Error &e) {
+        causa = e.message();
+    } catch (const std::exception &e) {
+        causa = QString::fromLocal8Bit(e.what());
     }
     if (!m_conectado) {
+        // The cause first (a missing TOLM.INI, a wrong path...), so the user knows what to fix.
+        if (!causa.isEmpty())
+            mostraMensagem(causa, QStringLiteral("Erro"), Icone::Erro);
         mostraMensagem(QStringLiteral("Erro ao Conectar com a Base de Dados!\rO Módulo será Finalizado!!"),
                        QStringLiteral("Erro"), Icone::Erro);
         if (m_opcoes.encerra)
@@ -344,7 +348,7 @@ void TFrmPrincipalVEDEV2014::resizeEvent(QResizeEvent *e)
 {
     QMainWindow::resizeEvent(e);
     // Side margins follow the width; below 1024 pixels they are simply empty.
-    const int lado = int(std::round((width() - 1024) / 2.0));
+    const int lado = int(Arredonda((width() - 1024) / 2.0, 0));
     PLeft->setFixedWidth(qMax(0, lado));
     PRight->setFixedWidth(qMax(0, lado));
     PLeft->setProperty("larguraCalculada", lado);

@@ -1,25 +1,80 @@
 #include "app/gui/Programa.h"
 
 #include "app/core/AmbienteFirebird.h"
+#include "app/core/Configuracao.h"
+#include "app/core/Mensagem.h"
 #include "app/core/TDM.h"
 #include "app/gui/FrmPrincipal.h"
+#include "app/gui/MensageiroJanela.h"
+#include "app/gui/PreviewRelatorio.h"
+#include "errors/core/AmbienteErros.h"
+#include "errors/core/AppException.h"
+#include "errors/core/TrataErroAtualizacao.h"
+#include "format/Cancelamento.h"
+#include "generator/core/Gerador.h"
+#include "generator/gui/FrmGerador.h"
 
 #include <QApplication>
 #include <QTimer>
 
 namespace vedev {
 
+namespace {
+
+void encerraDepois(int codigo)
+{
+    // Queued: the first showing happens before the event loop runs.
+    QTimer::singleShot(0, qApp, [codigo] { QCoreApplication::exit(codigo); });
+}
+
+} // namespace
+
 int executaPrograma(QApplication &app)
 {
+    MensageiroJanela janelas;
+    MensageiroEscopo mensagens(&janelas);
+
+    // VEDEV_TOLM_INI names the suite's TOLM.INI when it does not stand beside
+    // the program (the demo installation, a test installation).
+    Ambiente ambiente = Ambiente::doSistema();
+    ambiente.arquivoIni = qEnvironmentVariable("VEDEV_TOLM_INI");
+    defineAmbientePadrao(ambiente);
+    defineInstaladorTratador([] { instalaTratadorExcecoes(); });
+
     TDM dm;
+    Cancelamento cancelamento; // run-wide: outlives each generator window
+
+    AmbienteErros ambErros;
+    ambErros.parametrosConexao = [] { return ConexaoBeforeConnect(); };
+    ambErros.encerraPrograma = [] { encerraDepois(1); };
+    ambErros.reconecta = [&dm] { dm.conecta(ConexaoBeforeConnect()); };
+    defineAmbienteErros(ambErros);
+
+    bool bibliotecaAusente = false;
     TFrmPrincipalVEDEV2014::Opcoes opcoes;
     opcoes.debug = modoDebug(app.arguments());
-    opcoes.encerra = [](int codigo) {
-        // Queued: the first showing happens before the event loop runs.
-        QTimer::singleShot(0, qApp, [codigo] { QCoreApplication::exit(codigo); });
+    opcoes.antesDeConectar = [&bibliotecaAusente] {
+        return ConexaoBeforeConnect(ambientePadrao(), &bibliotecaAusente);
     };
+    opcoes.encerra = encerraDepois;
     TFrmPrincipalVEDEV2014 principal(dm, opcoes);
+
+    ContextoGeracao base;
+    base.ambiente = ambientePadrao();
+    base.pastaPrograma = QCoreApplication::applicationDirPath();
+    base.depuracao = opcoes.debug;
+    base.cancelamento = &cancelamento;
+    base.trataErroAtualizacao = [](const QString &m) { TrataErroAtualizacao(m); };
+
+    QPointer<TFrmGerador> frmGerador;
+    principal.defineAcao(QStringLiteral("Gerador XML"), [&] { principal.ABRE(frmGerador, dm, base); });
+    principal.defineAcao(QStringLiteral("Log de Erros"), [&] {
+        imprimeLogSalvo(&principal, base.pastaPrograma, dm.CdsLog);
+    });
+
     principal.showMaximized();
+    if (bibliotecaAusente && principal.conectado())
+        encerraDepois(1); // the missing-library message already said the program ends
     return app.exec();
 }
 

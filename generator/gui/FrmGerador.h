@@ -1,0 +1,91 @@
+#pragma once
+// The generator window: reference, entity and folder choices, the status list
+// with a progress bar inside the row being built, the legend and the overall bar.
+#include "generator/core/Gerador.h"
+#include "generator/core/VisaoGeracao.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLineEdit;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace vedev {
+
+class TDM;
+
+class TFrmGerador : public QWidget, public VisaoGeracao {
+    Q_OBJECT
+public:
+    // `base` carries what outlives the window (environment, debug mode, the
+    // run-wide cancel flag); the window adds itself as the view.
+    TFrmGerador(TDM &dm, const ContextoGeracao &base, QWidget *parent = nullptr);
+    ~TFrmGerador() override;
+
+    QLabel *PnTitulo;
+    QComboBox *CbRef;
+    QComboBox *CbEnt;
+    QLineEdit *EdtLocal;
+    QToolButton *sb;
+    QTreeWidget *lstArqs;
+    QProgressBar *p3;
+    QPushButton *RzBitBtn1; // "Gerar Arquivos"
+    QPushButton *RzBitBtn2; // "Cancelar"
+
+    bool executando() const { return m_executando; }
+    Gerador &gerador() { return *m_gerador; }
+    QProgressBar *barraDaLinha() const { return m_pb; }
+
+    // Folder choice; tests replace the dialog.
+    std::function<QString(QWidget *)> escolheDiretorio;
+
+public slots:
+    void sbClick();
+    void RzBitBtn1Click();
+    void RzBitBtn2Click();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+
+    // VisaoGeracao
+    void habilitaEscolhas(bool habilitadas) override;
+    void focaReferencia() override;
+    void focaPasta() override;
+    void escolhePasta() override;
+    void limpaLista() override;
+    void adicionaLinha(const QString &arquivo, const QString &tipoArquivo) override;
+    void mostraBarraLinha(int total) override;
+    void avancaBarraLinha() override;
+    void preencheLinha(const QString &status, FiguraStatus figura, int registros,
+                       const QString &data, const QString &tamanho) override;
+    void defineTotalGeral(int total) override;
+    void avancaGeral() override;
+    void processaEventos() override;
+    void mostraRelatorioLog(const db::RecordSet &log) override;
+    void mostraRelatorioVinculos(const db::RecordSet &erros) override;
+    void mostraRelatorioReceitasNivel11(const db::RecordSet &receitas) override;
+
+private:
+    void FormShow();
+    QWidget *montaLegenda();
+
+    TDM &m_dm;
+    std::unique_ptr<Cancelamento> m_cancelamentoProprio;
+    std::unique_ptr<Gerador> m_gerador;
+    bool m_mostrada = false;
+    bool m_executando = false;
+    bool m_fecharAoTerminar = false;
+    QTreeWidgetItem *m_ilst = nullptr;
+    QProgressBar *m_pb = nullptr;
+};
+
+} // namespace vedev
