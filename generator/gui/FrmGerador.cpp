@@ -198,7 +198,7 @@ void TFrmGerador::FormShow()
     }
     CbEnt->setCurrentIndex(escolhida >= 0 ? escolhida : (CbEnt->count() ? 0 : -1));
 
-    const ParametrosPCETO p = lePCETO(CaminhoPadrao(QStringLiteral("D")));
+    const ParametrosPCETO p = lePCETO(CaminhoPadrao(QStringLiteral("D"), m_gerador->ambiente()));
     EdtLocal->setText(p.caminho);
     static const QRegularExpression digito(QStringLiteral("\\d"));
     if (p.unidade.contains(digito)) {

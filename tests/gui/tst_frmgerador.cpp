@@ -1,0 +1,244 @@
+// The generator window driven offscreen on a small installation: opening,
+// a complete run, a cancel in the middle of a run, closing during a run.
+#include "app/core/Configuracao.h"
+#include "app/core/Mensagem.h"
+#include "app/core/TDM.h"
+#include "generator/gui/FrmGerador.h"
+#include "tests/generator/Instalacao.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace vedev;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Closes any modal window (report previews) as soon as it opens.
+class FechaModais : public QObject {
+public:
+    FechaModais()
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                ++fechadas;
+                w->close();
+            }
+        });
+        m_timer.start();
+    }
+    int fechadas = 0;
+private:
+    QTimer m_timer;
+};
+
+QStringList coluna(QTreeWidget *l, int c)
+{
+    QStringList r;
+    for (int i = 0; i < l->topLevelItemCount(); ++i)
+        r << l->topLevelItem(i)->text(c);
+    return r;
+}
+
+} // namespace
+
+class TstFrmGerador : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void abertura();
+    void posicaoGravadaEscolheEntidade();
+    void referenciaEmBranco();
+    void execucaoCompleta();
+    void cancelaNoMeioENovaExecucao();
+    void fecharDuranteExecucaoCancelaPrimeiro();
+    void cancelarSemExecucaoFecha();
+
+private:
+    std::unique_ptr<test::Instalacao> m_inst;
+    std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<MensageiroGravador> m_msg;
+    std::unique_ptr<MensageiroEscopo> m_escopo;
+    Cancelamento m_cancel;
+    std::unique_ptr<TFrmGerador> janela();
+};
+
+void TstFrmGerador::init()
+{
+    m_inst = std::make_unique<test::Instalacao>(2025);
+    m_dm = std::make_unique<TDM>();
+    m_dm->conecta(m_inst->db.params());
+    m_msg = std::make_unique<MensageiroGravador>();
+    m_escopo = std::make_unique<MensageiroEscopo>(m_msg.get());
+    m_cancel.limpa();
+}
+
+void TstFrmGerador::cleanup()
+{
+    m_escopo.reset();
+    m_msg.reset();
+    m_dm.reset();
+    m_inst.reset();
+}
+
+std::unique_ptr<TFrmGerador> TstFrmGerador::janela()
+{
+    ContextoGeracao base;
+    base.ambiente = m_inst->ambiente;
+    base.pastaPrograma = m_inst->pastaPrograma;
+    base.pastaDepuracao = m_inst->pastaDepuracao;
+    base.cancelamento = &m_cancel;
+    auto w = std::make_unique<TFrmGerador>(*m_dm, base);
+    w->show();
+    return w;
+}
+
+void TstFrmGerador::abertura()
+{
+    auto w = janela();
+    QCOMPARE(w->windowTitle(), u"VED-EV ("_s + QStringLiteral(VEDEV_VERSION) + u")"_s);
+    QCOMPARE(w->PnTitulo->text(), u"   GERADOR XML (LAYOUT SICAP 2025)"_s);
+    QCOMPARE(w->CbRef->count(), 9);
+    QCOMPARE(w->CbRef->itemText(0), u"00 - ORÇAMENTO"_s);
+    QCOMPARE(w->CbRef->itemText(7), u"07ª  REMESSA"_s);
+    QCOMPARE(w->CbRef->itemText(8), u"08ª  REMESSA"_s);
+    QCOMPARE(w->CbRef->currentIndex(), -1);
+    // Ordered by name; the client's own entity (1) is chosen.
+    QCOMPARE(w->CbEnt->count(), 2);
+    QCOMPARE(w->CbEnt->itemText(0), u"00002 - CAMARA MUNICIPAL DE TESTE"_s);
+    QCOMPARE(w->CbEnt->itemText(1), u"00001 - PREFEITURA MUNICIPAL DE TESTE"_s);
+    QCOMPARE(w->CbEnt->currentIndex(), 1);
+    QCOMPARE(w->lstArqs->headerItem()->text(5), u"Tamanho"_s);
+    QVERIFY(w->RzBitBtn1->isEnabled());
+}
+
+void TstFrmGerador::posicaoGravadaEscolheEntidade()
+{
+    gravaPCETO(m_inst->pastaDados, m_inst->saida, 0);
+    auto w = janela();
+    QCOMPARE(w->CbEnt->currentIndex(), 0);
+    QCOMPARE(w->EdtLocal->text(), m_inst->saida);
+}
+
+void TstFrmGerador::referenciaEmBranco()
+{
+    auto w = janela();
+    w->EdtLocal->setText(m_inst->saida);
+    w->RzBitBtn1->click();
+    QCOMPARE(m_msg->mensagens.size(), 1);
+    QCOMPARE(m_msg->mensagens.constFirst().texto, u"Selecione o Bimestre de Referência!"_s);
+    QCOMPARE(w->lstArqs->topLevelItemCount(), 0);
+    QVERIFY(w->RzBitBtn1->isEnabled());
+}
+
+void TstFrmGerador::execucaoCompleta()
+{
+    FechaModais fecha;
+    auto w = janela();
+    w->CbRef->setCurrentIndex(0); // "00 - ORÇAMENTO"
+    w->EdtLocal->setText(m_inst->saida);
+    w->RzBitBtn1->click();
+    QVERIFY(!w->executando());
+    const QStringList arquivos = coluna(w->lstArqs, 0);
+    QVERIFY2(arquivos.contains(u"Orgao.xml"_s), qPrintable(arquivos.join(u',')));
+    QVERIFY(arquivos.contains(u"UnidadeOrcamentaria.xml"_s));
+    for (int i = 0; i < w->lstArqs->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *it = w->lstArqs->topLevelItem(i);
+        QVERIFY2(!it->text(1).isEmpty(), qPrintable(it->text(0)));
+        QCOMPARE(it->text(2), i == w->lstArqs->topLevelItemCount() - 1 ? u"Orçamento"_s : u"Relacional"_s);
+        QVERIFY(it->text(5).endsWith(u" Kb"_s));
+        QVERIFY(!it->icon(0).isNull());
+        QVERIFY(!w->lstArqs->itemWidget(it, 1)); // the row's bar is gone once filled
+    }
+    QCOMPARE(w->p3->value(), w->lstArqs->topLevelItemCount());
+    QVERIFY(QFile::exists(m_inst->saida + u"ORC_INICIAL/Orgao.xml"_s));
+    QVERIFY(w->RzBitBtn1->isEnabled() && w->CbRef->isEnabled() && w->EdtLocal->isEnabled());
+    QVERIFY(!m_msg->mensagens.isEmpty());
+    const QString ultima = m_msg->mensagens.constLast().texto;
+    QVERIFY2(ultima.startsWith(u"Arquivos gerados com"_s), qPrintable(ultima));
+}
+
+void TstFrmGerador::cancelaNoMeioENovaExecucao()
+{
+    FechaModais fecha;
+    auto w = janela();
+    w->CbRef->setCurrentIndex(0);
+    w->EdtLocal->setText(m_inst->saida);
+    // "Cancelar" pressed while the first file is being built.
+    bool pressionado = false;
+    QTimer t;
+    t.setInterval(0);
+    connect(&t, &QTimer::timeout, this, [&] {
+        if (!pressionado && w->executando() && w->lstArqs->topLevelItemCount() >= 1) {
+            pressionado = true;
+            w->RzBitBtn2->click();
+        }
+    });
+    t.start();
+    w->RzBitBtn1->click();
+    t.stop();
+    QVERIFY(pressionado);
+    const int linhas = w->lstArqs->topLevelItemCount();
+    QVERIFY(linhas >= 1);
+    QVERIFY(coluna(w->lstArqs, 1).contains(QString())); // an unfinished file keeps no status
+    QVERIFY(w->RzBitBtn1->isEnabled());
+    for (const Mensagem &m : std::as_const(m_msg->mensagens))
+        QVERIFY2(!m.texto.startsWith(u"Arquivos gerados"_s), "no summary after a cancel");
+
+    // A new run starts from scratch and completes.
+    m_msg->mensagens.clear();
+    w->RzBitBtn1->click();
+    const QStringList status = coluna(w->lstArqs, 1);
+    QVERIFY(!status.contains(QString()));
+    QVERIFY(status.size() >= linhas);
+    QCOMPARE(coluna(w->lstArqs, 0).constLast(), u"InfoRemessa.xml"_s); // the run reached its last file
+    QVERIFY(!m_msg->mensagens.isEmpty());
+    QVERIFY(m_msg->mensagens.constLast().texto.startsWith(u"Arquivos gerados com"_s));
+}
+
+void TstFrmGerador::fecharDuranteExecucaoCancelaPrimeiro()
+{
+    FechaModais fecha;
+    auto w = janela();
+    QPointer<TFrmGerador> ptr(w.get());
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->CbRef->setCurrentIndex(0);
+    w->EdtLocal->setText(m_inst->saida);
+    bool tentou = false, aberta = false;
+    QTimer t;
+    t.setInterval(0);
+    connect(&t, &QTimer::timeout, this, [&] {
+        if (!tentou && w->executando()) {
+            tentou = true;
+            w->close();
+            aberta = w->isVisible(); // refused while the run stops
+        }
+    });
+    t.start();
+    w->RzBitBtn1->click();
+    t.stop();
+    QVERIFY(tentou);
+    QVERIFY(aberta);
+    QVERIFY(m_cancel.ativo());
+    QTRY_VERIFY(!w->isVisible()); // closed once the run returned
+}
+
+void TstFrmGerador::cancelarSemExecucaoFecha()
+{
+    auto w = janela();
+    w->RzBitBtn2->click();
+    QVERIFY(!w->isVisible());
+}
+
+QTEST_MAIN(TstFrmGerador)
+#include "tst_frmgerador.moc"
