@@ -68,6 +68,7 @@ SET NAMES WIN1252;
 /* a table, its generator and a trigger that uses both */
 CREATE TABLE NOTA (ID INTEGER NOT NULL, TEXTO VARCHAR(40), CONSTRAINT PK_NOTA PRIMARY KEY (ID));
 CREATE SEQUENCE GEN_NOTA;
+SET GENERATOR GEN_NOTA TO 10; -- a statement of the engine, not an isql setting
 SET TERM ^ ;
 CREATE TRIGGER NOTA_BI FOR NOTA ACTIVE BEFORE INSERT AS
 BEGIN
@@ -86,7 +87,7 @@ INSERT INTO NOTA (TEXTO) VALUES ('it''s');
 )"_s);
     const RecordSet rs = db.query(u"SELECT ID, TEXTO FROM NOTA ORDER BY ID"_s);
     QCOMPARE(rs.recordCount(), 2);
-    QCOMPARE(rs.at(0, 0).toInt(), qint64(1));
+    QCOMPARE(rs.at(0, 0).toInt(), qint64(11));
     QCOMPARE(rs.at(0, 1).toString(), u"AÇÃO; PRIMEIRA"_s);
     QCOMPARE(rs.at(1, 1).toString(), u"IT'S"_s);
     QCOMPARE(db.query(u"SELECT N FROM CONTA"_s).at(0, 0).toInt(), qint64(2));
