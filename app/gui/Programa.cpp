@@ -7,7 +7,7 @@
 #include "app/gui/FrmPrincipal.h"
 #include "app/gui/MensageiroJanela.h"
 #include "app/gui/PreviewRelatorio.h"
-#include "errors/core/AmbienteErros.h"
+#include "errors/core/AmbienteErrosPrograma.h"
 #include "errors/core/AppException.h"
 #include "errors/core/TrataErroAtualizacao.h"
 #include "format/Cancelamento.h"
@@ -44,11 +44,7 @@ int executaPrograma(QApplication &app)
     TDM dm;
     Cancelamento cancelamento; // run-wide: outlives each generator window
 
-    AmbienteErros ambErros;
-    ambErros.parametrosConexao = [] { return ConexaoBeforeConnect(); };
-    ambErros.encerraPrograma = [] { encerraDepois(1); };
-    ambErros.reconecta = [&dm] { dm.conecta(ConexaoBeforeConnect()); };
-    defineAmbienteErros(ambErros);
+    defineAmbienteErros(ambienteErrosDoPrograma(dm, [] { return ConexaoBeforeConnect(); }));
 
     bool bibliotecaAusente = false;
     TFrmPrincipalVEDEV2014::Opcoes opcoes;
