@@ -1,5 +1,5 @@
 // Remittance writer and value formatter throughput. Prints figures; never fails on time.
-//   bench_writer [records=100000] [folder=system temp]
+//   bench_writer [records=100000] [folder=system temp] [rounds=5]
 #include "db/RecordSet.h"
 #include "format/Cancelamento.h"
 #include "format/Formata.h"
@@ -12,7 +12,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace vedev;
@@ -44,14 +47,23 @@ QString bruto(int col, int row)
 
 double segundos(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e9; }
 
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int n = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    const int rodadas = argc > 3 ? qMax(1, QString::fromLocal8Bit(argv[3]).toInt()) : 5;
     QTemporaryDir tmp;
-    const QString pasta = (argc > 2 ? QString::fromLocal8Bit(argv[2]) : tmp.path()) + u'/';
+    const QString dado = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    const QString pasta = (dado.isEmpty() ? tmp.path() : dado) + u'/';
 
     // Raw values as the record set would give them.
     QList<QList<QString>> brutos(n);
@@ -76,37 +88,34 @@ int main(int argc, char **argv)
     }
     const double tFormata = segundos(t);
 
-    QString arquivo = u"Bench.xml"_s;
+    // Every variant runs `rodadas` times, the order alternating between rounds,
+    // each into a file that does not exist yet (removed outside the timer), in
+    // the same folder; an untimed first round warms caches and allocator. The
+    // median and the fastest run are printed.
     Cancelamento cancel;
-    t.restart();
-    const bool ok = GravaXML(pasta, arquivo, rs, cancel);
-    const double tGrava = segundos(t);
-    // The writer's own work without the file system: the same text into memory.
-    QBuffer memoria;
-    memoria.open(QIODevice::WriteOnly);
-    t.restart();
-    GravaXML(memoria, u"Bench"_s, rs, cancel);
-    const double tMemoria = segundos(t);
-
-    QFile lido(pasta + u"Bench.xml"_s);
-    lido.open(QIODevice::ReadOnly);
-    const QByteArray bytes = lido.readAll();
-    lido.close();
-
-    // The same bytes, already in memory, through a buffered QFile in 64 KB pieces.
-    t.restart();
+    bool ok = true;
+    const auto grava = [&] {
+        QString arquivo = u"Bench.xml"_s;
+        ok = GravaXML(pasta, arquivo, rs, cancel) && ok;
+    };
+    QByteArray bytes;
+    grava();
     {
+        QFile lido(pasta + u"Bench.xml"_s);
+        lido.open(QIODevice::ReadOnly);
+        bytes = lido.readAll();
+    }
+
+    // The same bytes, already in memory, through a QFile in 64 KB pieces.
+    const auto plano = [&] {
         QFile f(pasta + u"Plain.xml"_s);
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         for (qsizetype i = 0; i < bytes.size(); i += 65536)
             f.write(bytes.constData() + i, qMin<qsizetype>(65536, bytes.size() - i));
         f.close();
-    }
-    const double tPlano = segundos(t);
-
+    };
     // The same bytes line by line through a buffered QFile (one write per line).
-    t.restart();
-    {
+    const auto linhas = [&] {
         QFile f(pasta + u"Lines.xml"_s);
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         qsizetype ini = 0;
@@ -117,18 +126,63 @@ int main(int argc, char **argv)
             ini = fim;
         }
         f.close();
+    };
+    // The writer's own work without the file system: the same text into a
+    // buffer that already has room for it (and whose pages are already touched).
+    QByteArray destino(bytes.size() + 1, '\0');
+    const auto memoria = [&] {
+        destino.resize(0);
+        QBuffer b(&destino);
+        b.open(QIODevice::WriteOnly);
+        GravaXML(b, u"Bench"_s, rs, cancel);
+    };
+
+    struct Variante {
+        const char *nome;
+        QString arquivo;
+        std::function<void()> roda;
+        std::vector<double> tempos;
+    };
+    std::vector<Variante> variantes = {
+        {"GravaXML", u"Bench.xml"_s, grava, {}},
+        {"plain write, 64 KB blocks", u"Plain.xml"_s, plano, {}},
+        {"plain write, one write per line", u"Lines.xml"_s, linhas, {}},
+        {"GravaXML into memory (no file system)", QString(), memoria, {}},
+    };
+    for (int rodada = 0; rodada <= rodadas; ++rodada) {
+        for (size_t k = 0; k < variantes.size(); ++k) {
+            Variante &v = variantes[rodada % 2 ? variantes.size() - 1 - k : k];
+            if (!v.arquivo.isEmpty())
+                QFile::remove(pasta + v.arquivo);
+            QElapsedTimer relogio;
+            relogio.start();
+            v.roda();
+            const double s = segundos(relogio);
+            if (rodada > 0)
+                v.tempos.push_back(s);
+        }
     }
-    const double tLinhas = segundos(t);
+    if (destino != bytes)
+        ok = false;
+    for (const Variante &v : variantes) {
+        if (!v.arquivo.isEmpty())
+            QFile::remove(pasta + v.arquivo);
+    }
 
     const double mb = double(bytes.size()) / (1024.0 * 1024.0);
-    std::printf("records: %d x 20 fields, file %.1f MB, written %s\n", n, mb, ok ? "ok" : "FAILED");
+    std::printf("records: %d x 20 fields, file %.1f MB, written %s; %d timed rounds, median (fastest)\n", n, mb,
+                ok ? "ok" : "FAILED", rodadas);
     std::printf("format+store (FormataCampo + record set): %8.3f s  %10.0f values/s\n", tFormata, 20.0 * n / tFormata);
-    std::printf("GravaXML:                                 %8.3f s  %8.1f MB/s\n", tGrava, mb / tGrava);
-    std::printf("GravaXML into memory (no file system):    %8.3f s  %8.1f MB/s\n", tMemoria, mb / tMemoria);
-    std::printf("plain write, 64 KB blocks:                %8.3f s  %8.1f MB/s  (writer/plain = %.2fx)\n", tPlano,
-                mb / tPlano, tGrava / tPlano);
-    std::printf("plain write, one write per line:          %8.3f s  %8.1f MB/s  (writer/plain = %.2fx)\n", tLinhas,
-                mb / tLinhas, tGrava / tLinhas);
+    const double gravaMediana = mediana(variantes[0].tempos);
+    for (size_t k = 0; k < variantes.size(); ++k) {
+        const Variante &v = variantes[k];
+        const double med = mediana(v.tempos);
+        std::printf("%-40s %8.3f s (%.3f)  %8.1f MB/s", v.nome, med, *std::min_element(v.tempos.begin(), v.tempos.end()),
+                    mb / med);
+        if (k > 0 && !v.arquivo.isEmpty())
+            std::printf("  (writer/this = %.2fx)", gravaMediana / med);
+        std::printf("\n");
+    }
 
     // FormataCampo alone, per kind.
     const int m = 1000000;
