@@ -1,7 +1,113 @@
+// vedev-demo: creates a demo installation (TOLM.INI, the year's database of a
+// municipality of Tocantins, LDOMETAS.XML and the court's revenue table).
+#include "tools/demo/ClassificacaoReceita.h"
+#include "tools/demo/Instalacao.h"
+#include "tools/demo/LdoMetas.h"
+#include "tools/demo/Municipio.h"
+
+#include "app/core/AmbienteFirebird.h"
+#include "db/Errors.h"
+#include "db/SqlScript.h"
+
+#include <CLI/CLI.hpp>
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <cstdio>
 
-int main()
+using namespace Qt::StringLiterals;
+using namespace vedev;
+
+namespace {
+
+void escreve(const QString &s)
 {
-    std::fputs("vedev-demo: a instalação de demonstração ainda não está disponível nesta versão.\n", stderr);
-    return 4;
+    std::fputs((s + u'\n').toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+}
+
+QString tamanho(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1).replace(u'.', u',') + u" MB"_s;
+}
+
+qint64 tamanhoPasta(const QString &pasta)
+{
+    qint64 total = 0;
+    QDirIterator it(pasta, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        total += it.fileInfo().size();
+    }
+    return total;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    CLI::App cli{"Cria uma instalação de demonstração do VED-EV: TOLM.INI, o banco do exercício de um município "
+                 "do Tocantins, LDOMETAS.XML e a tabela de receitas do TCE em TABDEF."};
+    std::string pasta;
+    demo::Opcoes op;
+    cli.add_option("--pasta", pasta, "Pasta da instalação (vazia ou inexistente)")->required();
+    cli.add_option("--ano", op.ano, "Exercício (padrão 2025)")->check(CLI::Range(2000, 2099));
+    cli.add_option("--escala", op.escala,
+                   "Multiplica os movimentos e valores (1 = município pequeno; 64 = cidade grande, "
+                   "cerca de 100 mil empenhos e 2 milhões de linhas de diário)")
+        ->check(CLI::Range(1, 1000));
+    cli.add_flag("--substituir", op.substituir, "Recria a demonstração numa pasta que já tem uma");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError &e) {
+        return cli.exit(e);
+    }
+    op.pasta = QString::fromLocal8Bit(pasta.c_str());
+
+    QElapsedTimer relogio;
+    relogio.start();
+    try {
+        preparaAmbienteFirebird();
+        const demo::Instalacao inst = demo::preparaPasta(op.pasta, op.ano, op.substituir);
+        escreve(u"Criando a demonstração do exercício "_s + QString::number(op.ano) + u" (escala "_s
+                + QString::number(op.escala) + u") em "_s + inst.pasta);
+        demo::gravaTolmIni(inst, op.ano);
+        demo::gravaTabelaReceitas(inst.pastaTabdef + u"VEDEV_RECEITAS_2013.XML"_s);
+        demo::gravaMetasFiscais(inst.pastaDados + u"LDOMETAS.XML"_s, op.ano, op.escala);
+
+        const db::ConnectionParams params = demo::parametrosDoPrograma(inst);
+        escreve(u"Criando o banco "_s + params.database);
+        // A throw-away demo: no fsync per commit.
+        db::criaBancoDoEsquema(params, false);
+        db::Connection conexao;
+        conexao.open(params);
+        demo::Gravador g(conexao, [&](qint64 n) {
+            if (n % 200000 == 0)
+                escreve(u"  "_s + QString::number(n) + u" linhas gravadas ("_s
+                        + QString::number(relogio.elapsed() / 1000) + u" s)"_s);
+        });
+        demo::Municipio m(g, op);
+        m.aviso = [&](const QString &s) { escreve(u"  "_s + s); };
+        demo::criaEstrutura(m);
+        demo::criaMovimentos(m);
+        demo::criaPatrimonio(m);
+        demo::concluiContabilidade(m);
+        conexao.close();
+        if (m.diario.totalDebitos() != m.diario.totalCreditos())
+            throw Error(u"Diário desbalanceado na geração da demonstração."_s);
+
+        escreve(u"Pronto em "_s + QString::number(relogio.elapsed() / 1000.0, 'f', 1).replace(u'.', u',') + u" s: "_s
+                + QString::number(g.linhas()) + u" linhas, "_s + QString::number(m.pkemp) + u" empenhos e movimentos, "_s
+                + QString::number(m.diario.linhas()) + u" linhas de diário; banco "_s
+                + tamanho(QFileInfo(inst.banco).size()) + u", instalação "_s + tamanho(tamanhoPasta(inst.pasta)) + u"."_s);
+        escreve(u"Configuração: "_s + inst.tolmIni);
+        return 0;
+    } catch (const vedev::Error &e) {
+        escreve(u"vedev-demo: "_s + e.message());
+        return 2;
+    } catch (const std::exception &e) {
+        escreve(u"vedev-demo: "_s + QString::fromLocal8Bit(e.what()));
+        return 3;
+    }
 }
