@@ -1,0 +1,348 @@
+// The demo installation: it is built by the real vedev-demo program, opened
+// the way the module opens it, and its data must pass the pre-generation
+// checks for every entity and period.
+#include "app/core/Configuracao.h"
+#include "db/Connection.h"
+#include "db/RecordSet.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace vedev;
+
+namespace {
+
+QString programa()
+{
+    return qEnvironmentVariable("VEDEV_BINARY_DIR", QStringLiteral(VEDEV_BINARY_DIR)) + u"/bin/vedev-demo"_s;
+}
+
+struct Execucao {
+    int codigo = -1;
+    QString saida;
+};
+
+Execucao rodaDemo(const QStringList &args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(programa(), args);
+    if (!p.waitForFinished(300000))
+        return {};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAll())};
+}
+
+QByteArray conteudo(const QString &arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestDemo : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_pasta;
+    db::Connection m_conn;
+
+    qint64 inteiro(const QString &sql)
+    {
+        db::RecordSet rs = m_conn.query(sql);
+        rs.first();
+        return rs.eof() || rs.value(0).isNull() ? 0 : rs.value(0).toInt();
+    }
+    db::Decimal valor(const QString &sql)
+    {
+        db::RecordSet rs = m_conn.query(sql);
+        rs.first();
+        return rs.eof() || rs.value(0).isNull() ? db::Decimal{0, 2} : rs.value(0).toDecimal();
+    }
+    Ambiente ambiente() const
+    {
+        Ambiente a;
+        a.pastaPrograma = m_pasta;
+        a.arquivoIni = m_pasta + u"TOLM.INI"_s;
+        a.separador = u'/';
+        return a;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QFile::exists(programa()), qPrintable(u"Compile o alvo vedev-demo antes: "_s + programa()));
+        QVERIFY(m_dir.isValid());
+        m_pasta = m_dir.path() + u"/demo/"_s;
+        const Execucao r = rodaDemo({u"--pasta"_s, m_pasta});
+        QVERIFY2(r.codigo == 0, qPrintable(r.saida));
+        // The module's own path rules, from the TOLM.INI written, lead to the database.
+        const db::ConnectionParams p = ConexaoBeforeConnect(ambiente());
+        QCOMPARE(p.database, m_pasta + u"ARQ2025/TOLM2025.FDB"_s);
+        QCOMPARE(p.user, u"KIEUQYH9"_s);
+        m_conn.open(p);
+    }
+
+    void cleanupTestCase() { m_conn.close(); }
+
+    void installationFilesWhereTheModuleLooks()
+    {
+        QCOMPARE(CaminhoPadrao(u"D"_s, ambiente()), m_pasta + u"ARQ2025/"_s);
+        QVERIFY(QFile::exists(CaminhoPadrao(u"D"_s, ambiente()) + u"LDOMETAS.XML"_s));
+        QVERIFY(QFile::exists(CaminhoPadrao(u"TD"_s, ambiente()) + u"VEDEV_RECEITAS_2013.XML"_s));
+        QCOMPARE(inteiro(u"SELECT MEXER FROM CADCLI"_s), 2025);
+    }
+
+    void revenueTableHasTheCourtFieldsAndDeductions()
+    {
+        db::RecordSet rs;
+        rs.loadFromFile(m_pasta + u"TABDEF/VEDEV_RECEITAS_2013.XML"_s);
+        rs.open();
+        QStringList campos;
+        for (const db::FieldDef &f : rs.fields())
+            campos << f.name;
+        QCOMPARE(campos, (QStringList{u"CODIGO"_s, u"DESCRICAO"_s, u"TIPO"_s, u"NIVEL"_s}));
+        QSet<QString> codigos;
+        int deducoesAnaliticas = 0;
+        for (rs.first(); !rs.eof(); rs.next())
+            codigos.insert(rs.text(u"CODIGO"));
+        for (rs.first(); !rs.eof(); rs.next()) {
+            const QString c = rs.text(u"CODIGO");
+            QVERIFY2(QRegularExpression(u"^\\d{16}$"_s).match(c).hasMatch(), qPrintable(c));
+            const int nivel = rs.text(u"NIVEL").toInt();
+            QVERIFY2(nivel >= 1 && nivel <= 10, qPrintable(c));
+            QVERIFY(rs.text(u"TIPO") == u"S"_s || rs.text(u"TIPO") == u"A"_s);
+            // every heading below the first level has its parent in the table, and it is synthetic
+            if (nivel > 1) {
+                QString pai = c;
+                const int pos = nivel <= 4 ? nivel - 1 : 4 + (nivel - 5) * 2;
+                pai.replace(pos, nivel <= 4 ? 1 : 2, nivel <= 4 ? u"0"_s : u"00"_s);
+                QVERIFY2(codigos.contains(pai), qPrintable(c + u" sem "_s + pai));
+            }
+            if (c.startsWith(u"917"_s) && rs.text(u"TIPO") == u"A"_s)
+                ++deducoesAnaliticas;
+        }
+        QVERIFY(deducoesAnaliticas >= 4);
+        // Every deduction code given to a deduction line is an analytic 917 heading of the table.
+        db::RecordSet d = m_conn.query(u"SELECT COD_TCE FROM RECORC_DEDUCOES"_s);
+        QVERIFY(d.recordCount() > 0);
+        for (d.first(); !d.eof(); d.next()) {
+            const QString digitos = d.text(u"COD_TCE").remove(u'.');
+            QVERIFY(rs.locate(u"CODIGO", digitos));
+            QCOMPARE(rs.text(u"TIPO"), u"A"_s);
+        }
+    }
+
+    void fiscalTargetsHaveTheEightKeys()
+    {
+        db::RecordSet rs;
+        rs.loadFromFile(m_pasta + u"ARQ2025/LDOMETAS.XML"_s);
+        rs.open();
+        QStringList chaves;
+        for (rs.first(); !rs.eof(); rs.next()) {
+            chaves << rs.text(u"COD");
+            QVERIFY(!rs.value(u"VCRRA").isNull());
+        }
+        QCOMPARE(chaves, (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s}));
+    }
+
+    void everyEntityHasADefaultUnit()
+    {
+        QVERIFY(inteiro(u"SELECT COUNT(*) FROM TABEMPRESA"_s) >= 4);
+        QCOMPARE(inteiro(u"SELECT COUNT(*) FROM TABEMPRESA E LEFT JOIN TABUNIDADE U ON U.CODLO = E.CODLO_TCE "
+                         u"WHERE U.CODLO IS NULL OR TRIM(SUBSTRING(E.CODLO_TCE FROM 3 FOR 4)) = ''"_s),
+                 0);
+        QCOMPARE(inteiro(u"SELECT COUNT(*) FROM TABEMPRESA WHERE CGC IS NULL"_s), 0);
+    }
+
+    void journalBalances()
+    {
+        QVERIFY(inteiro(u"SELECT COUNT(*) FROM CONDIA_TCE"_s) > 10000);
+        QCOMPARE(inteiro(u"SELECT COUNT(*) FROM (SELECT UG FROM CONDIA_TCE GROUP BY UG HAVING SUM(DEBIT) <> SUM(CREDI))"_s), 0);
+        QCOMPARE(inteiro(u"SELECT COUNT(*) FROM (SELECT CHAVE FROM CONDIA_TCE WHERE IE <= 30 GROUP BY UG, DATAE, IE, CHAVE "
+                         u"HAVING SUM(DEBIT) <> SUM(CREDI))"_s),
+                 0);
+        // every account posted to is an analytic account of the chart
+        QCOMPARE(inteiro(u"SELECT COUNT(*) FROM CONDIA_TCE D LEFT JOIN CONPLA_TCE P ON P.BALCO = D.BALCO "
+                         u"WHERE P.BALCO IS NULL OR P.TIPO <> 'A'"_s),
+                 0);
+        // after the closing entries the budget and result accounts are zero
+        QCOMPARE(inteiro(u"SELECT COUNT(*) FROM (SELECT UG, BALCO FROM CONDIA_TCE WHERE BALCO STARTING WITH '3' OR BALCO "
+                         u"STARTING WITH '4' OR BALCO STARTING WITH '5' OR BALCO STARTING WITH '6' GROUP BY UG, BALCO "
+                         u"HAVING SUM(DEBIT) <> SUM(CREDI))"_s),
+                 0);
+    }
+
+    void chartIsTheCurrentVersion()
+    {
+        QCOMPARE(inteiro(u"select count(*) as tot from conpla_tce where balco = '11214710000000000'"_s), 1);
+        db::RecordSet rs = m_conn.query(u"SELECT P.TIPO FROM CONPLA_TCE P WHERE P.BALCO LIKE '43391090000000000'"_s);
+        rs.first();
+        QCOMPARE(rs.text(u"TIPO"), u"A"_s);
+        QCOMPARE(inteiro(u"SELECT COUNT(*) FROM CONPLA_TCE WHERE CHAR_LENGTH(BALCO) <> 17 OR CHAR_LENGTH(N1) <> 17"_s), 0);
+        QCOMPARE(inteiro(u"SELECT COUNT(*) FROM RECTAB R WHERE R.NIVEL = 11 AND NOT R.CODRE LIKE '9999%'"_s), 0);
+    }
+
+    void closingEntriesAndMonthlyBalancesPerEntity()
+    {
+        db::RecordSet ents = m_conn.query(u"select distinct empresa from desdis"_s);
+        QCOMPARE(ents.recordCount(), 4);
+        for (ents.first(); !ents.eof(); ents.next()) {
+            const QString e = ents.text(u"EMPRESA");
+            QVERIFY(inteiro(u"SELECT COUNT(*) FROM CONDIA_TCE WHERE IE = 33 AND UG = "_s + e) > 0);
+            QVERIFY(inteiro(u"SELECT COUNT(*) FROM CONDIA_TCE WHERE IE = 34 AND UG = "_s + e) > 0);
+            for (int mes = 1; mes <= 12; ++mes)
+                QVERIFY2(inteiro(u"SELECT COUNT(*) AS MES FROM CONPLA_TCE_MES A WHERE A.UG = "_s + e + u" AND A.MES = "_s
+                                 + QString::number(mes))
+                             > 0,
+                         qPrintable(e + u"/"_s + QString::number(mes)));
+        }
+    }
+
+    void journalAgreesWithBudgetExecution_data()
+    {
+        QTest::addColumn<int>("entidade");
+        QTest::addColumn<int>("bimestre");
+        for (int e = 1; e <= 4; ++e)
+            for (int b = 1; b <= 6; ++b)
+                QTest::addRow("entidade %d bimestre %d", e, b) << e << b;
+    }
+
+    void journalAgreesWithBudgetExecution()
+    {
+        QFETCH(int, entidade);
+        QFETCH(int, bimestre);
+        const QDate ini(2025, 2 * bimestre - 1, 1);
+        const QDate fim = ini.addMonths(2).addDays(-1);
+        const QString a = ini.toString(u"dd.MM.yyyy"_s), b = fim.toString(u"dd.MM.yyyy"_s), e = QString::number(entidade);
+        const db::Decimal receitas = valor(
+            u"SELECT CAST(SUM(VAREC) AS NUMERIC(14,2)) TOTAL FROM RECEIT INNER JOIN RECDIS ON RECDIS.FICHA=RECEIT.FICHA WHERE RECEIT.DTLAN>='"_s
+            + a + u"' AND RECEIT.DTLAN<='"_s + b + u"' AND EXTRA='N' AND RECDIS.EMPRESA = '"_s + e + u"'"_s);
+        const db::Decimal diarioReceitas = valor(
+            u"SELECT CAST(SUM(CREDI)-SUM(DEBIT) AS NUMERIC(14,2)) TOTAL FROM CONDIA_TCE WHERE DATAE>='"_s + a
+            + u"' AND DATAE<='"_s + b + u"' AND ((BALCO LIKE '6212%') OR (BALCO LIKE '6213%'))AND IE NOT IN ('32','33','34') AND UG = '"_s
+            + e + u"'"_s);
+        QCOMPARE(receitas.toString(), diarioReceitas.toString());
+        if (entidade != 2)
+            QVERIFY(receitas.units != 0);
+        const db::Decimal despesas = valor(
+            u"SELECT SUM(DESPES.VADEM)TOTAL FROM DESPES INNER JOIN DESDIS ON DESDIS.FICHA=DESPES.FICHA WHERE DESPES.DATAE>='"_s
+            + a + u"' AND DESPES.DATAE<='"_s + b + u"' AND EXTRA='N' "_s
+            + u" AND TPEM IN ('OR','GL','ES','AD')  AND VADEM>0 AND DESDIS.EMPRESA = '"_s + e + u"'"_s);
+        const db::Decimal diarioDespesas = valor(
+            u"SELECT SUM(DEBIT)-SUM(CREDI) TOTAL FROM CONDIA_TCE WHERE DATAE>='"_s + a + u"' AND DATAE<='"_s + b
+            + u"' AND BALCO LIKE '52292%' AND IE NOT IN ('32','33','34') AND UG = '"_s + e + u"'"_s);
+        QVERIFY(despesas.units > 0);
+        QVERIFY2(despesas == diarioDespesas, qPrintable(despesas.toString() + u" <> "_s + diarioDespesas.toString()));
+    }
+
+    void commitmentLinksMatchTheirBudgetLines()
+    {
+        QCOMPARE(inteiro(u"SELECT COUNT(*) FROM DESPES Z INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA "
+                         u"INNER JOIN VINCODIGO V ON V.VINGRUPO = Z.VINGRUPO AND V.VINCODIGO = Z.VINCODIGO "
+                         u"INNER JOIN VINCODIGO W ON W.VINGRUPO = Y.VINGRUPO AND W.VINCODIGO = Y.VINCODIGO "
+                         u"WHERE V.VINCULO_TCE <> W.VINCULO_TCE AND Y.EXTRA = 'N'"_s),
+                 0);
+        QCOMPARE(inteiro(u"SELECT COUNT(*) FROM ORDPAG LEFT JOIN RATEIO_PAGAMENTO RP ON RP.ORDPG=ORDPAG.ORDPG "
+                         u"WHERE ID IS NULL AND ORDPAG.COMP='S'"_s),
+                 0);
+    }
+
+    void movementsOfEveryKindArePresent_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addRow("carried-over commitments") << u"SELECT COUNT(*) FROM DESPES WHERE ANO_RESTO IS NOT NULL AND EXTRACT(YEAR FROM DATAE) < 2025"_s;
+        QTest::addRow("annulments") << u"SELECT COUNT(*) FROM DESPES WHERE VADEM < 0 AND PKEMPA IS NOT NULL"_s;
+        QTest::addRow("reinforcements") << u"SELECT COUNT(*) FROM DESPES WHERE REFORCO = 'S'"_s;
+        QTest::addRow("settlements") << u"SELECT COUNT(*) FROM VIEWLIQ"_s;
+        QTest::addRow("invoices") << u"SELECT COUNT(*) FROM NOTA"_s;
+        QTest::addRow("payments split") << u"SELECT COUNT(*) FROM RATEIO_PAGAMENTO"_s;
+        QTest::addRow("retentions") << u"SELECT COUNT(*) FROM DESCSUB"_s;
+        QTest::addRow("revenue deductions") << u"SELECT COUNT(*) FROM RECEIT A INNER JOIN RECORC_DEDUCOES Z ON Z.FICHA = A.FICHADEDUZ"_s;
+        QTest::addRow("extra-budget payments") << u"SELECT COUNT(*) FROM RATEIO_PAGAMENTO A INNER JOIN DESPES B ON B.PKEMP = A.PKEMP INNER JOIN DESDIS C ON C.FICHA = B.FICHA INNER JOIN EXTRA E ON E.EXTRA = C.FICHA_EXTRA WHERE C.EXTRA = 'S'"_s;
+        QTest::addRow("transfers") << u"SELECT COUNT(*) FROM ORDCAI O INNER JOIN TRANSFERENCIA T ON T.NTRANSF = O.NTRANSF"_s;
+        QTest::addRow("budget changes") << u"SELECT COUNT(*) FROM DESALD A INNER JOIN CADDECRETO E ON E.DECRETO = A.DECRETO"_s;
+        QTest::addRow("change laws") << u"SELECT COUNT(*) FROM PPA_CADASTRO WHERE MODULO = 'ALT'"_s;
+        QTest::addRow("asset movements") << u"SELECT COUNT(*) FROM PT_MOVBEM M INNER JOIN PT_CADPAT_EMPEN E ON E.CODIGO_PAT_PTE = M.CODIGO_PAT_MOV"_s;
+        QTest::addRow("agreements") << u"SELECT COUNT(*) FROM CADCONV A INNER JOIN DESFOR B ON B.CODIF = A.CODIF"_s;
+    }
+
+    void movementsOfEveryKindArePresent()
+    {
+        QFETCH(QString, sql);
+        QVERIFY(inteiro(sql) > 0);
+    }
+
+    void plantedFaultsAreThere()
+    {
+        QCOMPARE(inteiro(u"SELECT COUNT(DISTINCT C.NOME) FROM DESDIS A INNER JOIN TABUNIDADE C ON C.PODER = A.PODER AND "
+                         u"C.ORGAO = A.ORGAO AND C.UNIDADE = A.UNIDADE WHERE A.EXTRA = 'N' AND C.CODAUDESP IS NULL"_s),
+                 1);
+        QCOMPARE(inteiro(u"SELECT COUNT(DISTINCT C.PROGRAMA) FROM DESDIS A INNER JOIN TABPROGRAMA C ON C.PROGRAMA = A.PROGRAMA "
+                         u"WHERE C.OBJETIVO IS NULL"_s),
+                 1);
+        QCOMPARE(inteiro(u"SELECT COUNT(*) FROM TCEAL_VINCULO WHERE ANO = 2025 AND FINALIDADE IS NULL"_s), 1);
+        QCOMPARE(inteiro(u"SELECT COUNT(*) FROM RECEIT A INNER JOIN RECDIS B ON B.FICHA = A.FICHA WHERE B.CODRE LIKE '95%' "
+                         u"AND A.FICHADEDUZ IS NULL"_s),
+                 1);
+        // the creditors with wrong documents have commitments in every bimester
+        for (const QString &tipo : {u"02"_s, u"01"_s}) {
+            db::RecordSet rs = m_conn.query(u"SELECT F.INSMF, (EXTRACT(MONTH FROM B.DATAE) + 1) / 2 AS BIM FROM DESFOR F "
+                                            u"INNER JOIN DESPES B ON B.CODIF = F.CODIF WHERE F.CODTIP = '"_s + tipo
+                                            + u"' AND F.NOME IN ('Raimunda Nonata Pereira Milhomem', 'Comercial Javaés de Alimentos Ltda') "
+                                              u"GROUP BY 1, 2"_s);
+            QCOMPARE(rs.recordCount(), 6);
+        }
+    }
+
+    void refusesANonEmptyFolderAndIsDeterministic()
+    {
+        // Not empty: refused with a message, nothing touched.
+        const QString outra = m_dir.path() + u"/outra/"_s;
+        QVERIFY(QDir().mkpath(outra));
+        QFile f(outra + u"notas.txt"_s);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("importante");
+        f.close();
+        Execucao r = rodaDemo({u"--pasta"_s, outra});
+        QVERIFY(r.codigo != 0);
+        QVERIFY2(r.saida.contains(u"não está vazia"_s), qPrintable(r.saida));
+        QVERIFY(!QFile::exists(outra + u"TOLM.INI"_s));
+
+        // With --substituir it is created next to what was there, which stays.
+        r = rodaDemo({u"--pasta"_s, outra, u"--substituir"_s});
+        QVERIFY2(r.codigo == 0, qPrintable(r.saida));
+        QCOMPARE(conteudo(outra + u"notas.txt"_s), QByteArray("importante"));
+        // Same seed, same data: the auxiliary files are identical and so are the totals.
+        for (const QString &arq : {u"TABDEF/VEDEV_RECEITAS_2013.XML"_s, u"ARQ2025/LDOMETAS.XML"_s, u"TOLM.INI"_s}) {
+            if (arq == u"TOLM.INI"_s)
+                continue; // holds its own folder
+            QCOMPARE(conteudo(outra + arq), conteudo(m_pasta + arq));
+        }
+        const QString totais = u"SELECT (SELECT COUNT(*) FROM CONDIA_TCE), (SELECT SUM(DEBIT) FROM CONDIA_TCE), "
+                               u"(SELECT SUM(VADEM) FROM DESPES), (SELECT SUM(VAREC) FROM RECEIT), "
+                               u"(SELECT COUNT(*) FROM DESFOR) FROM RDB$DATABASE"_s;
+        db::RecordSet a = m_conn.query(totais);
+        m_conn.close();
+        db::Connection outraConexao;
+        Ambiente amb = ambiente();
+        amb.arquivoIni = outra + u"TOLM.INI"_s;
+        outraConexao.open(ConexaoBeforeConnect(amb));
+        db::RecordSet b = outraConexao.query(totais);
+        outraConexao.close();
+        m_conn.open(ConexaoBeforeConnect(ambiente()));
+        a.first();
+        b.first();
+        for (int i = 0; i < a.fieldCount(); ++i)
+            QCOMPARE(b.value(i).toString(), a.value(i).toString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDemo)
+#include "tst_demo.moc"
