@@ -792,6 +792,13 @@ const Value &RecordSet::at(int visibleRow, int column) const
     return d->rows[size_t(d->visible[size_t(visibleRow)])][column];
 }
 
+const Value *RecordSet::rowValues(int visibleRow) const
+{
+    if (visibleRow < 0 || visibleRow >= int(d->visible.size()))
+        fail(u"Row index out of range: "_s + QString::number(visibleRow));
+    return d->rows[size_t(d->visible[size_t(visibleRow)])].constData();
+}
+
 // ---------------------------------------------------------------- bulk load
 
 void RecordSet::beginLoad(const QList<FieldDef> &fields, qsizetype expectedRows)

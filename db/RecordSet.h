@@ -117,6 +117,9 @@ public:
 
     // Fast whole-row access for writers: visible row i (0-based) column c.
     const Value &at(int visibleRow, int column) const;
+    // The values of visible row i (0-based), fieldCount() of them in field
+    // order; valid until the set changes. Same range check as at().
+    const Value *rowValues(int visibleRow) const;
 
     // --- bulk load, used by Connection::query to fill the set from a cursor.
     // beginLoad replaces fields and rows (filter, order and change log are

@@ -30,51 +30,127 @@ const std::array<QString, 12> kMeses = {
 };
 
 constexpr qsizetype kBloco = 64 * 1024;
+// Tags are copied with one fixed-size store; the buffer keeps this much room
+// past what a field needs.
+constexpr qsizetype kMarcaCurta = 32;
 
-// Buffered 8-bit output. Every byte written means the same in ISO-8859-1 (the
-// declared encoding) and Windows-1252: a character outside 0x00-0x7F and
-// 0xA0-0xFF is written as "?".
+// An element tag ("<name>", "</name>\r\n") in the output's bytes.
+struct Marca {
+    alignas(16) char curta[kMarcaCurta] = {};
+    QByteArray bytes;
+    qsizetype n = 0;
+
+    explicit Marca(QByteArray b = QByteArray()) : bytes(std::move(b)), n(bytes.size())
+    {
+        if (n <= kMarcaCurta)
+            std::memcpy(curta, bytes.constData(), size_t(n));
+    }
+    char *copia(char *o) const
+    {
+        if (n <= kMarcaCurta) [[likely]]
+            std::memcpy(o, curta, kMarcaCurta);
+        else
+            std::memcpy(o, bytes.constData(), size_t(n));
+        return o + n;
+    }
+};
+
+const char16_t *unidades(const QString &s) { return reinterpret_cast<const char16_t *>(s.constData()); }
+
+// Every byte written means the same in ISO-8859-1 (the declared encoding) and
+// Windows-1252: a character outside 0x00-0x7F and 0xA0-0xFF is written as "?",
+// a surrogate pair counting as one character. Writes at most n bytes.
+char *oitoBitsGeral(char *o, const char16_t *p, qsizetype n)
+{
+    const char16_t *end = p + n;
+    while (p < end) {
+        const char16_t c = *p++;
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) [[likely]] {
+            *o++ = char(c);
+        } else {
+            if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p))
+                ++p; // one character, one "?"
+            *o++ = '?';
+        }
+    }
+    return o;
+}
+
+// The same, for the common all-ASCII text: packed whole, then checked once;
+// any other unit sends the text through the general loop over what was written.
+inline char *oitoBits(char *o, const char16_t *p, qsizetype n)
+{
+#if defined(__SSE2__)
+    const __m128i alto = _mm_set1_epi16(short(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    const auto carrega = [](const char16_t *q) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(q)); };
+    const auto ascii = [&](__m128i uniao) {
+        return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(uniao, alto), zero)) == 0xFFFF;
+    };
+    if (n >= 8) {
+        const char16_t *q = p;
+        char *w = o;
+        __m128i uniao = zero;
+        for (; n - (q - p) > 16; q += 16, w += 16) {
+            const __m128i a = carrega(q), b = carrega(q + 8);
+            uniao = _mm_or_si128(uniao, _mm_or_si128(a, b));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(w), _mm_packus_epi16(a, b));
+        }
+        if (n - (q - p) > 8) {
+            const __m128i a = carrega(q);
+            uniao = _mm_or_si128(uniao, a);
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(w), _mm_packus_epi16(a, a));
+        }
+        // The last eight units, overlapping what came before.
+        const __m128i a = carrega(p + n - 8);
+        uniao = _mm_or_si128(uniao, a);
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(o + n - 8), _mm_packus_epi16(a, a));
+        if (ascii(uniao)) [[likely]]
+            return o + n;
+        return oitoBitsGeral(o, p, n);
+    }
+    if (n >= 4) {
+        const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(p));
+        const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(p + n - 4));
+        const int pa = _mm_cvtsi128_si32(_mm_packus_epi16(a, a));
+        const int pb = _mm_cvtsi128_si32(_mm_packus_epi16(b, b));
+        std::memcpy(o, &pa, 4);
+        std::memcpy(o + n - 4, &pb, 4);
+        if (ascii(_mm_or_si128(a, b))) [[likely]]
+            return o + n;
+        return oitoBitsGeral(o, p, n);
+    }
+#endif
+    char16_t uniao = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        uniao |= p[i];
+        o[i] = char(p[i]);
+    }
+    if (uniao < 0x80) [[likely]]
+        return o + n;
+    return oitoBitsGeral(o, p, n);
+}
+
+// Buffered 8-bit output: filled through a cursor, handed to the device once
+// a field leaves a whole block in it.
 class Saida {
 public:
-    explicit Saida(QIODevice &dev) : m_dev(dev), m_buf(kBloco * 2) {}
+    explicit Saida(QIODevice &dev) : m_dev(dev) { cresce(kBloco * 2); }
+
+    // Cursor with room for n more bytes (and a tag's fixed-size copy).
+    char *reserva(qsizetype n)
+    {
+        if (n + kMarcaCurta > qsizetype(m_buf.size()) - m_pos) [[unlikely]]
+            cresce(m_pos + n + kMarcaCurta + kBloco);
+        return m_buf.data() + m_pos;
+    }
+    void avanca(const char *cursor) { m_pos = cursor - m_buf.data(); }
 
     void bytes(const QByteArray &b)
     {
-        reserva(b.size());
-        std::memcpy(m_buf.data() + m_pos, b.constData(), size_t(b.size()));
-        m_pos += b.size();
-    }
-
-    void texto(QStringView s)
-    {
-        reserva(s.size());
-        char *o = m_buf.data() + m_pos;
-        const char16_t *p = s.utf16();
-        const char16_t *end = p + s.size();
-#if defined(__SSE2__)
-        // Eight ASCII units at a time: the common case of formatted values.
-        const __m128i alto = _mm_set1_epi16(short(0xFF80));
-        const __m128i zero = _mm_setzero_si128();
-        while (end - p >= 8) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, alto), zero)) != 0xFFFF)
-                break;
-            _mm_storel_epi64(reinterpret_cast<__m128i *>(o), _mm_packus_epi16(v, v));
-            p += 8;
-            o += 8;
-        }
-#endif
-        while (p < end) {
-            const char16_t c = *p++;
-            if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) [[likely]] {
-                *o++ = char(c);
-            } else {
-                if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p))
-                    ++p; // one character, one "?"
-                *o++ = '?';
-            }
-        }
-        m_pos = o - m_buf.data();
+        char *o = reserva(b.size());
+        std::memcpy(o, b.constData(), size_t(b.size()));
+        avanca(o + b.size());
     }
 
     void talvezDescarrega()
@@ -105,11 +181,7 @@ public:
     }
 
 private:
-    void reserva(qsizetype n)
-    {
-        if (m_pos + n > qsizetype(m_buf.size())) [[unlikely]]
-            m_buf.resize(size_t(m_pos + n + kBloco));
-    }
+    void cresce(qsizetype n) { m_buf.resize(size_t(n)); }
 
     QString falhaDeGravacao() const
     {
@@ -125,8 +197,8 @@ private:
 };
 
 struct Coluna {
-    QByteArray abre;  // "<label>"
-    QByteArray fecha; // "</label>\r\n"
+    Marca abre;  // "<label>"
+    Marca fecha; // "</label>\r\n"
     bool data = false;
     bool omiteVazio = false; // "dataContrato" of "Empenho"
 };
@@ -141,12 +213,8 @@ void mostraErro(const QString &elemento, const QString &erro)
 // Element and label names pass through the same 8-bit rule as the values.
 QByteArray oitoBits(const QString &s)
 {
-    QByteArray b;
-    b.reserve(s.size());
-    for (QChar c : s) {
-        const char16_t u = c.unicode();
-        b.append((u < 0x80 || (u >= 0xA0 && u <= 0xFF)) ? char(u) : '?');
-    }
+    QByteArray b(s.size(), Qt::Uninitialized);
+    b.truncate(oitoBitsGeral(b.data(), unidades(s), s.size()) - b.data());
     return b;
 }
 
@@ -194,8 +262,8 @@ bool GravaXML(QIODevice &destino, const QString &elemento, db::RecordSet &rs, co
         for (const db::FieldDef &f : defs) {
             const QByteArray nome = oitoBits(f.displayName());
             Coluna c;
-            c.abre = '<' + nome + '>';
-            c.fecha = "</" + nome + ">\r\n";
+            c.abre = Marca('<' + nome + '>');
+            c.fecha = Marca("</" + nome + ">\r\n");
             c.data = f.type == db::FieldType::Date || f.type == db::FieldType::Timestamp;
             c.omiteVazio = empenho && f.displayName() == kDataContrato;
             colunas.push_back(std::move(c));
@@ -213,15 +281,17 @@ bool GravaXML(QIODevice &destino, const QString &elemento, db::RecordSet &rs, co
                 destino.close();
                 return false;
             }
-            saida.bytes(abreRegistro);
+            const db::Value *linha = rs.rowValues(r);
             if (r + 1 < linhas) {
                 // Each value is its own allocation: ask for the next record's
                 // texts while this one is written.
+                const db::Value *proxima = rs.rowValues(r + 1);
                 for (int c = 0; c < ncol; ++c) {
-                    if (const QString *t = std::get_if<QString>(&rs.at(r + 1, c).variant()))
+                    if (const QString *t = std::get_if<QString>(&proxima[c].variant()))
                         __builtin_prefetch(t->constData());
                 }
             }
+            saida.bytes(abreRegistro);
             for (int c = 0; c < ncol; ++c) {
                 if (cancel.ativo()) {
                     saida.descarregaSemFalha();
@@ -229,9 +299,9 @@ bool GravaXML(QIODevice &destino, const QString &elemento, db::RecordSet &rs, co
                     return false;
                 }
                 const Coluna &col = colunas[size_t(c)];
-                const db::Value &v = rs.at(r, c);
+                const db::Value &v = linha[c];
                 const QString *texto = std::get_if<QString>(&v.variant());
-                if (col.data) {
+                if (col.data) [[unlikely]] {
                     if (v.isNull())
                         convertido.clear();
                     else if (v.isTimestamp())
@@ -239,15 +309,18 @@ bool GravaXML(QIODevice &destino, const QString &elemento, db::RecordSet &rs, co
                     else
                         convertido = v.toDate().toString(u"yyyy-MM-dd"_s);
                     texto = &convertido;
-                } else if (!texto) {
+                } else if (!texto) [[unlikely]] {
                     convertido = v.toString();
                     texto = &convertido;
                 }
-                if (col.omiteVazio && texto->isEmpty())
+                const qsizetype n = texto->size();
+                if (col.omiteVazio && n == 0)
                     continue;
-                saida.bytes(col.abre);
-                saida.texto(*texto);
-                saida.bytes(col.fecha);
+                char *o = saida.reserva(col.abre.n + n + col.fecha.n);
+                o = col.abre.copia(o);
+                o = oitoBits(o, unidades(*texto), n);
+                o = col.fecha.copia(o);
+                saida.avanca(o);
                 saida.talvezDescarrega();
             }
             saida.bytes(fechaRegistro);
