@@ -46,6 +46,7 @@ Instalacao preparaPasta(const QString &pasta, int ano, bool substituir)
             for (const QString &nome : conteudo) {
                 const QString caminho = abs + u'/' + nome;
                 const bool nossa = nome.compare(u"TOLM.INI"_s, Qt::CaseInsensitive) == 0
+                                   || nome.compare(u"TOLM.INI.novo"_s, Qt::CaseInsensitive) == 0
                                    || nome.compare(u"TABDEF"_s, Qt::CaseInsensitive) == 0
                                    || (nome.startsWith(u"ARQ"_s, Qt::CaseInsensitive) && nome.size() == 7);
                 if (!nossa)

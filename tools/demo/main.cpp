@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -67,9 +68,19 @@ int main(int argc, char **argv)
 
     QElapsedTimer relogio;
     relogio.start();
+    QString tolmIni;
+    auto desfaz = [&] {
+        if (!tolmIni.isEmpty())
+            QFile::remove(tolmIni);
+    };
     try {
         preparaAmbienteFirebird();
-        const demo::Instalacao inst = demo::preparaPasta(op.pasta, op.ano, op.substituir);
+        const demo::Instalacao final = demo::preparaPasta(op.pasta, op.ano, op.substituir);
+        // TOLM.INI gets its name only at the end: a run that fails or is interrupted
+        // never leaves what looks like a finished installation.
+        demo::Instalacao inst = final;
+        inst.tolmIni = final.tolmIni + u".novo"_s;
+        tolmIni = inst.tolmIni;
         escreve(u"Criando a demonstração do exercício "_s + QString::number(op.ano) + u" (escala "_s
                 + QString::number(op.escala) + u") em "_s + inst.pasta);
         demo::gravaTolmIni(inst, op.ano);
@@ -101,12 +112,16 @@ int main(int argc, char **argv)
                 + QString::number(g.linhas()) + u" linhas, "_s + QString::number(m.pkemp) + u" empenhos e movimentos, "_s
                 + QString::number(m.diario.linhas()) + u" linhas de diário; banco "_s
                 + tamanho(QFileInfo(inst.banco).size()) + u", instalação "_s + tamanho(tamanhoPasta(inst.pasta)) + u"."_s);
-        escreve(u"Configuração: "_s + inst.tolmIni);
+        if (!QFile::rename(inst.tolmIni, final.tolmIni))
+            throw Error(u"Não foi possível gravar "_s + final.tolmIni);
+        escreve(u"Configuração: "_s + final.tolmIni);
         return 0;
     } catch (const vedev::Error &e) {
+        desfaz();
         escreve(u"vedev-demo: "_s + e.message());
         return 2;
     } catch (const std::exception &e) {
+        desfaz();
         escreve(u"vedev-demo: "_s + QString::fromLocal8Bit(e.what()));
         return 3;
     }
