@@ -210,11 +210,16 @@ void mostraErro(const QString &elemento, const QString &erro)
                    u"VED-EV"_s, Icone::Nenhum);
 }
 
-// Element and label names pass through the same 8-bit rule as the values.
+// Element and label names pass through the same 8-bit rule as the values,
+// unit by unit (a surrogate pair gives two "?").
 QByteArray oitoBits(const QString &s)
 {
-    QByteArray b(s.size(), Qt::Uninitialized);
-    b.truncate(oitoBitsGeral(b.data(), unidades(s), s.size()) - b.data());
+    QByteArray b;
+    b.reserve(s.size());
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        b.append((u < 0x80 || (u >= 0xA0 && u <= 0xFF)) ? char(u) : '?');
+    }
     return b;
 }
 
