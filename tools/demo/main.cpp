@@ -55,8 +55,8 @@ int main(int argc, char **argv)
     cli.add_option("--pasta", pasta, "Pasta da instalação (vazia ou inexistente)")->required();
     cli.add_option("--ano", op.ano, "Exercício (padrão 2025)")->check(CLI::Range(2000, 2099));
     cli.add_option("--escala", op.escala,
-                   "Multiplica os movimentos e valores (1 = município pequeno; 64 = cidade grande, "
-                   "cerca de 100 mil empenhos e 2 milhões de linhas de diário)")
+                   "Multiplica os movimentos e valores (1 = município pequeno; 70 = cidade grande, "
+                   "cerca de 105 mil empenhos e 3,3 milhões de linhas de diário)")
         ->check(CLI::Range(1, 1000));
     cli.add_flag("--substituir", op.substituir, "Recria a demonstração numa pasta que já tem uma");
     try {
