@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <sys/resource.h>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -46,6 +47,14 @@ QString bruto(int col, int row)
 }
 
 double segundos(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e9; }
+
+// Processor time of the whole process (every thread), user and system.
+double cpu()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
 double mediana(std::vector<double> v)
 {
@@ -91,7 +100,8 @@ int main(int argc, char **argv)
     // Every variant runs `rodadas` times, the order alternating between rounds,
     // each into a file that does not exist yet (removed outside the timer), in
     // the same folder; an untimed first round warms caches and allocator. The
-    // median and the fastest run are printed.
+    // median and the fastest run are printed, and the median processor time
+    // (all threads; the writer may hand blocks to a helper thread).
     Cancelamento cancel;
     bool ok = true;
     const auto grava = [&] {
@@ -142,24 +152,29 @@ int main(int argc, char **argv)
         QString arquivo;
         std::function<void()> roda;
         std::vector<double> tempos;
+        std::vector<double> cpus;
     };
     std::vector<Variante> variantes = {
-        {"GravaXML", u"Bench.xml"_s, grava, {}},
-        {"plain write, 64 KB blocks", u"Plain.xml"_s, plano, {}},
-        {"plain write, one write per line", u"Lines.xml"_s, linhas, {}},
-        {"GravaXML into memory (no file system)", QString(), memoria, {}},
+        {"GravaXML", u"Bench.xml"_s, grava, {}, {}},
+        {"plain write, 64 KB blocks", u"Plain.xml"_s, plano, {}, {}},
+        {"plain write, one write per line", u"Lines.xml"_s, linhas, {}, {}},
+        {"GravaXML into memory (no file system)", QString(), memoria, {}, {}},
     };
     for (int rodada = 0; rodada <= rodadas; ++rodada) {
         for (size_t k = 0; k < variantes.size(); ++k) {
             Variante &v = variantes[rodada % 2 ? variantes.size() - 1 - k : k];
             if (!v.arquivo.isEmpty())
                 QFile::remove(pasta + v.arquivo);
+            const double cpu0 = cpu();
             QElapsedTimer relogio;
             relogio.start();
             v.roda();
             const double s = segundos(relogio);
-            if (rodada > 0)
+            const double c = cpu() - cpu0;
+            if (rodada > 0) {
                 v.tempos.push_back(s);
+                v.cpus.push_back(c);
+            }
         }
     }
     if (destino != bytes)
@@ -170,15 +185,15 @@ int main(int argc, char **argv)
     }
 
     const double mb = double(bytes.size()) / (1024.0 * 1024.0);
-    std::printf("records: %d x 20 fields, file %.1f MB, written %s; %d timed rounds, median (fastest)\n", n, mb,
+    std::printf("records: %d x 20 fields, file %.1f MB, written %s; %d timed rounds, median wall (fastest), median cpu\n", n, mb,
                 ok ? "ok" : "FAILED", rodadas);
     std::printf("format+store (FormataCampo + record set): %8.3f s  %10.0f values/s\n", tFormata, 20.0 * n / tFormata);
     const double gravaMediana = mediana(variantes[0].tempos);
     for (size_t k = 0; k < variantes.size(); ++k) {
         const Variante &v = variantes[k];
         const double med = mediana(v.tempos);
-        std::printf("%-40s %8.3f s (%.3f)  %8.1f MB/s", v.nome, med, *std::min_element(v.tempos.begin(), v.tempos.end()),
-                    mb / med);
+        std::printf("%-40s %8.3f s (%.3f)  cpu %6.3f s  %8.1f MB/s", v.nome, med,
+                    *std::min_element(v.tempos.begin(), v.tempos.end()), mediana(v.cpus), mb / med);
         if (k > 0 && !v.arquivo.isEmpty())
             std::printf("  (writer/this = %.2fx)", gravaMediana / med);
         std::printf("\n");

@@ -10,7 +10,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace vedev {
@@ -30,6 +35,8 @@ const std::array<QString, 12> kMeses = {
 };
 
 constexpr qsizetype kBloco = 64 * 1024;
+// Blocks handed to the helper thread are larger: each hand-over costs a wake-up.
+constexpr qsizetype kBlocoParalelo = 1024 * 1024;
 // Tags are copied with one fixed-size store; the buffer keeps this much room
 // past what a field needs.
 constexpr qsizetype kMarcaCurta = 32;
@@ -131,17 +138,135 @@ inline char *oitoBits(char *o, const char16_t *p, qsizetype n)
     return oitoBitsGeral(o, p, n);
 }
 
+QString falhaDeGravacao(QIODevice &dev)
+{
+    QString nome;
+    if (auto *f = qobject_cast<QFileDevice *>(&dev))
+        nome = u" \""_s + f->fileName() + u'"';
+    return u"Falha ao gravar o arquivo"_s + nome + u" ("_s + dev.errorString() + u')';
+}
+
+// Hands whole blocks to the device on a thread of its own, so that the file
+// system's copy of one block overlaps the formatting of the next. One block
+// at most is in flight; after a failed write nothing more is written.
+class GravacaoParalela {
+public:
+    explicit GravacaoParalela(QIODevice &dev) : m_dev(dev) {}
+    ~GravacaoParalela()
+    {
+        if (!m_thread.joinable())
+            return;
+        {
+            std::lock_guard l(m_mutex);
+            m_fim = true;
+        }
+        m_trabalho.notify_one();
+        m_thread.join();
+    }
+
+    // Waits for the block in flight; false once a write has failed.
+    bool espera()
+    {
+        std::unique_lock l(m_mutex);
+        m_feito.wait(l, [this] { return !m_pendente; });
+        return !m_falhou;
+    }
+    // The message of the failed write (after espera() gave false).
+    const QString &erro() const { return m_erro; }
+
+    // Only after espera() gave true; the bytes stay untouched until the next espera().
+    void entrega(const char *dados, qsizetype n)
+    {
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { laco(); });
+        {
+            std::lock_guard l(m_mutex);
+            m_dados = dados;
+            m_n = n;
+            m_pendente = true;
+        }
+        m_trabalho.notify_one();
+    }
+
+private:
+    void laco()
+    {
+        std::unique_lock l(m_mutex);
+        for (;;) {
+            m_trabalho.wait(l, [this] { return m_pendente || m_fim; });
+            if (!m_pendente)
+                return;
+            l.unlock();
+            const bool ok = m_dev.write(m_dados, m_n) == m_n;
+            QString erro = ok ? QString() : falhaDeGravacao(m_dev);
+            l.lock();
+            if (!ok) {
+                m_falhou = true;
+                m_erro = std::move(erro);
+            }
+            m_pendente = false;
+            m_feito.notify_one();
+        }
+    }
+
+    QIODevice &m_dev;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_trabalho;
+    std::condition_variable m_feito;
+    const char *m_dados = nullptr;
+    qsizetype m_n = 0;
+    bool m_pendente = false;
+    bool m_fim = false;
+    bool m_falhou = false;
+    QString m_erro;
+};
+
+// Memory for output bytes, left uninitialised: a small file touches only
+// the pages it fills.
+class Memoria {
+public:
+    char *data() const { return m_p.get(); }
+    qsizetype size() const { return m_n; }
+    // Keeps the first `usados` bytes.
+    void cresce(qsizetype n, qsizetype usados)
+    {
+        std::unique_ptr<char[]> novo(new char[size_t(n)]);
+        if (usados > 0)
+            std::memcpy(novo.get(), m_p.get(), size_t(usados));
+        m_p = std::move(novo);
+        m_n = n;
+    }
+    void swap(Memoria &o) noexcept
+    {
+        std::swap(m_p, o.m_p);
+        std::swap(m_n, o.m_n);
+    }
+
+private:
+    std::unique_ptr<char[]> m_p;
+    qsizetype m_n = 0;
+};
+
 // Buffered 8-bit output: filled through a cursor, handed to the device once
-// a field leaves a whole block in it.
+// a field leaves a whole block in it. With `paralela`, a full block is
+// written by a helper thread while the next one fills the other buffer.
 class Saida {
 public:
-    explicit Saida(QIODevice &dev) : m_dev(dev) { cresce(kBloco * 2); }
+    Saida(QIODevice &dev, bool paralela) : m_dev(dev)
+    {
+        if (paralela && std::thread::hardware_concurrency() > 1) {
+            m_paralela.emplace(dev);
+            m_bloco = kBlocoParalelo;
+        }
+        m_buf.cresce(m_bloco * 2, 0);
+    }
 
     // Cursor with room for n more bytes (and a tag's fixed-size copy).
     char *reserva(qsizetype n)
     {
-        if (n + kMarcaCurta > qsizetype(m_buf.size()) - m_pos) [[unlikely]]
-            cresce(m_pos + n + kMarcaCurta + kBloco);
+        if (n + kMarcaCurta > m_buf.size() - m_pos) [[unlikely]]
+            m_buf.cresce(m_pos + n + kMarcaCurta + m_bloco, m_pos);
         return m_buf.data() + m_pos;
     }
     void avanca(const char *cursor) { m_pos = cursor - m_buf.data(); }
@@ -155,7 +280,7 @@ public:
 
     void talvezDescarrega()
     {
-        if (m_pos >= kBloco)
+        if (m_pos >= m_bloco)
             descarrega();
     }
 
@@ -163,37 +288,54 @@ public:
     {
         if (m_pos == 0)
             return;
+        if (m_paralela) {
+            const bool ok = m_paralela->espera();
+            if (!ok) {
+                m_pos = 0;
+                throw FileError(m_paralela->erro());
+            }
+            if (m_outro.size() == 0)
+                m_outro.cresce(m_buf.size(), 0);
+            m_buf.swap(m_outro);
+            m_paralela->entrega(m_outro.data(), m_pos);
+            m_pos = 0;
+            return;
+        }
         const qint64 n = m_dev.write(m_buf.data(), m_pos);
         const bool falhou = n != m_pos;
         m_pos = 0;
         if (falhou)
-            throw FileError(falhaDeGravacao());
+            throw FileError(falhaDeGravacao(m_dev));
+    }
+
+    // Everything written, the block in flight included.
+    void termina()
+    {
+        descarrega();
+        if (m_paralela && !m_paralela->espera())
+            throw FileError(m_paralela->erro());
     }
 
     // What is still buffered goes out when the writing stops early; a second
-    // failure changes nothing.
+    // failure changes nothing, and nothing follows a failed write.
     void descarregaSemFalha()
     {
-        try {
-            descarrega();
-        } catch (const Error &) {
+        if (m_paralela && !m_paralela->espera()) {
+            m_pos = 0;
+            return;
         }
+        if (m_pos > 0)
+            m_dev.write(m_buf.data(), m_pos);
+        m_pos = 0;
     }
 
 private:
-    void cresce(qsizetype n) { m_buf.resize(size_t(n)); }
-
-    QString falhaDeGravacao() const
-    {
-        QString nome;
-        if (auto *f = qobject_cast<QFileDevice *>(&m_dev))
-            nome = u" \""_s + f->fileName() + u'"';
-        return u"Falha ao gravar o arquivo"_s + nome + u" ("_s + m_dev.errorString() + u')';
-    }
-
     QIODevice &m_dev;
-    std::vector<char> m_buf;
+    Memoria m_buf;
+    Memoria m_outro; // the block in flight
     qsizetype m_pos = 0;
+    qsizetype m_bloco = kBloco;
+    std::optional<GravacaoParalela> m_paralela;
 };
 
 struct Coluna {
@@ -233,13 +375,15 @@ QString NomeElemento(const QString &arquivo)
     return nome;
 }
 
-bool GravaXML(QIODevice &destino, const QString &elemento, db::RecordSet &rs, const Cancelamento &cancel)
+namespace {
+
+bool grava(QIODevice &destino, const QString &elemento, db::RecordSet &rs, const Cancelamento &cancel, bool paralela)
 {
     if (cancel.ativo()) {
         destino.close();
         return false;
     }
-    Saida saida(destino);
+    Saida saida(destino, paralela);
     try {
         saida.bytes(QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Sicap>\r\n"));
 
@@ -331,7 +475,7 @@ bool GravaXML(QIODevice &destino, const QString &elemento, db::RecordSet &rs, co
             saida.bytes(fechaRegistro);
         }
         saida.bytes(QByteArrayLiteral("</Sicap>\r\n"));
-        saida.descarrega();
+        saida.termina();
         if (auto *f = qobject_cast<QFileDevice *>(&destino)) {
             if (!f->flush())
                 throw FileError(u"Falha ao gravar o arquivo \""_s + f->fileName() + u"\" ("_s
@@ -351,6 +495,13 @@ bool GravaXML(QIODevice &destino, const QString &elemento, db::RecordSet &rs, co
     return false;
 }
 
+} // namespace
+
+bool GravaXML(QIODevice &destino, const QString &elemento, db::RecordSet &rs, const Cancelamento &cancel)
+{
+    return grava(destino, elemento, rs, cancel, false);
+}
+
 bool GravaXML(const QString &pasta, QString &arquivo, db::RecordSet &rs, const Cancelamento &cancel)
 {
     if (cancel.ativo())
@@ -364,7 +515,8 @@ bool GravaXML(const QString &pasta, QString &arquivo, db::RecordSet &rs, const C
                                  + u')');
         return false;
     }
-    return GravaXML(f, elemento, rs, cancel);
+    // The file is ours alone: its blocks may be written from a helper thread.
+    return grava(f, elemento, rs, cancel, true);
 }
 
 } // namespace vedev
