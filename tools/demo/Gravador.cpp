@@ -12,7 +12,7 @@ namespace {
 constexpr int kMaxPorBloco = 200;
 constexpr int kMaxTexto = 40000;
 constexpr qint64 kPorCommit = 50000;
-constexpr qint64 kAvisoCada = 20000;
+constexpr qint64 kAvisoCada = 250000;
 } // namespace
 
 Tabela::Tabela(const QString &n, const QStringList &c) : nome(n), colunas(int(c.size()))

@@ -94,8 +94,7 @@ int main(int argc, char **argv)
         db::Connection conexao;
         conexao.open(params);
         demo::Gravador g(conexao, [&](qint64 n) {
-            if (n % 200000 == 0)
-                escreve(u"  "_s + QString::number(n) + u" linhas gravadas ("_s
+            escreve(u"  "_s + QString::number(n) + u" linhas gravadas ("_s
                         + QString::number(relogio.elapsed() / 1000) + u" s)"_s);
         });
         demo::Municipio m(g, op);
