@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -174,11 +175,25 @@ public:
     // The message of the failed write (after espera() gave false).
     const QString &erro() const { return m_erro; }
 
-    // Only after espera() gave true; the bytes stay untouched until the next espera().
+    bool iniciada() const { return m_thread.joinable(); }
+
+    // Starts the thread (once); false when the system gives none.
+    bool inicia()
+    {
+        if (m_thread.joinable())
+            return true;
+        try {
+            m_thread = std::thread([this] { laco(); });
+        } catch (const std::system_error &) {
+            return false;
+        }
+        return true;
+    }
+
+    // Only after inicia() and espera() gave true; the bytes stay untouched
+    // until the next espera().
     void entrega(const char *dados, qsizetype n)
     {
-        if (!m_thread.joinable())
-            m_thread = std::thread([this] { laco(); });
         {
             std::lock_guard l(m_mutex);
             m_dados = dados;
@@ -288,6 +303,8 @@ public:
     {
         if (m_pos == 0)
             return;
+        if (m_paralela && !m_paralela->inicia())
+            m_paralela.reset(); // written here, as without a helper
         if (m_paralela) {
             const bool ok = m_paralela->espera();
             if (!ok) {
@@ -308,9 +325,12 @@ public:
             throw FileError(falhaDeGravacao(m_dev));
     }
 
-    // Everything written, the block in flight included.
+    // Everything written, the block in flight included. The last block of a
+    // file that never needed the helper is written here.
     void termina()
     {
+        if (m_paralela && !m_paralela->iniciada())
+            m_paralela.reset();
         descarrega();
         if (m_paralela && !m_paralela->espera())
             throw FileError(m_paralela->erro());
