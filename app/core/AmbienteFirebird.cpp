@@ -14,10 +14,10 @@ void preparaAmbienteFirebird()
 #ifdef Q_OS_UNIX
     if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
         return;
-    const QFileInfo padrao(QStringLiteral("/tmp/firebird"));
-    if (::geteuid() == 0 || (padrao.isDir() && padrao.isWritable()))
+    if (::geteuid() == 0)
         return;
-    const QString pasta = QDir::tempPath() + QStringLiteral("/firebird-") + QString::number(::geteuid());
+    // Same folder as the database layer picks, so every program of a user shares it.
+    const QString pasta = QDir::tempPath() + QStringLiteral("/vedev-fblock-") + QString::number(::geteuid());
     QDir().mkpath(pasta);
     qputenv("FIREBIRD_LOCK", QFile::encodeName(pasta));
 #endif
