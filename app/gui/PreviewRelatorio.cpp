@@ -10,6 +10,9 @@
 #include <QFileDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
 
@@ -49,13 +52,27 @@ void PreviewRelatorio::showEvent(QShowEvent *e)
     if (m_zoomInicial)
         return;
     m_zoomInicial = true;
-    // The dialog fits the page on its first show; 100 % is asked after that.
-    QTimer::singleShot(0, this, [this] {
-        if (auto *vista = findChild<QPrintPreviewWidget *>()) {
+    // The dialog fits the page when it first lays the pages out, which may
+    // come after this show; 100 % is asked once that first layout is done.
+    if (auto *vista = findChild<QPrintPreviewWidget *>()) {
+        auto cem = [this, vista] {
             vista->setZoomMode(QPrintPreviewWidget::CustomZoom);
             vista->setZoomFactor(1.0);
-        }
-    });
+            // Keep the dialog's own controls in step: no fit button down, the zoom box at 100 %.
+            for (QAction *a : findChildren<QAction *>())
+                if (a->objectName().startsWith(u"fit"_s))
+                    a->setChecked(false);
+            for (QComboBox *c : findChildren<QComboBox *>())
+                if (c->isEditable())
+                    c->setEditText(u"100%"_s);
+            // Start at the top of the first page.
+            if (auto *area = vista->findChild<QAbstractScrollArea *>())
+                area->verticalScrollBar()->setValue(area->verticalScrollBar()->minimum());
+        };
+        connect(vista, &QPrintPreviewWidget::previewChanged, this,
+                [this, cem] { QTimer::singleShot(0, this, cem); }, Qt::SingleShotConnection);
+        QTimer::singleShot(0, this, cem);
+    }
 }
 
 bool PreviewRelatorio::salvaPdf(const QString &caminho)
