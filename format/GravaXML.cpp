@@ -10,13 +10,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#include <condition_variable>
 #include <cstring>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 namespace vedev {
@@ -36,8 +32,6 @@ const std::array<QString, 12> kMeses = {
 };
 
 constexpr qsizetype kBloco = 64 * 1024;
-// Blocks handed to the helper thread are larger: each hand-over costs a wake-up.
-constexpr qsizetype kBlocoParalelo = 1024 * 1024;
 // Tags are copied with one fixed-size store; the buffer keeps this much room
 // past what a field needs.
 constexpr qsizetype kMarcaCurta = 32;
@@ -147,96 +141,6 @@ QString falhaDeGravacao(QIODevice &dev)
     return u"Falha ao gravar o arquivo"_s + nome + u" ("_s + dev.errorString() + u')';
 }
 
-// Hands whole blocks to the device on a thread of its own, so that the file
-// system's copy of one block overlaps the formatting of the next. One block
-// at most is in flight; after a failed write nothing more is written.
-class GravacaoParalela {
-public:
-    explicit GravacaoParalela(QIODevice &dev) : m_dev(dev) {}
-    ~GravacaoParalela()
-    {
-        if (!m_thread.joinable())
-            return;
-        {
-            std::lock_guard l(m_mutex);
-            m_fim = true;
-        }
-        m_trabalho.notify_one();
-        m_thread.join();
-    }
-
-    // Waits for the block in flight; false once a write has failed.
-    bool espera()
-    {
-        std::unique_lock l(m_mutex);
-        m_feito.wait(l, [this] { return !m_pendente; });
-        return !m_falhou;
-    }
-    // The message of the failed write (after espera() gave false).
-    const QString &erro() const { return m_erro; }
-
-    bool iniciada() const { return m_thread.joinable(); }
-
-    // Starts the thread (once); false when the system gives none.
-    bool inicia()
-    {
-        if (m_thread.joinable())
-            return true;
-        try {
-            m_thread = std::thread([this] { laco(); });
-        } catch (const std::system_error &) {
-            return false;
-        }
-        return true;
-    }
-
-    // Only after inicia() and espera() gave true; the bytes stay untouched
-    // until the next espera().
-    void entrega(const char *dados, qsizetype n)
-    {
-        {
-            std::lock_guard l(m_mutex);
-            m_dados = dados;
-            m_n = n;
-            m_pendente = true;
-        }
-        m_trabalho.notify_one();
-    }
-
-private:
-    void laco()
-    {
-        std::unique_lock l(m_mutex);
-        for (;;) {
-            m_trabalho.wait(l, [this] { return m_pendente || m_fim; });
-            if (!m_pendente)
-                return;
-            l.unlock();
-            const bool ok = m_dev.write(m_dados, m_n) == m_n;
-            QString erro = ok ? QString() : falhaDeGravacao(m_dev);
-            l.lock();
-            if (!ok) {
-                m_falhou = true;
-                m_erro = std::move(erro);
-            }
-            m_pendente = false;
-            m_feito.notify_one();
-        }
-    }
-
-    QIODevice &m_dev;
-    std::thread m_thread;
-    std::mutex m_mutex;
-    std::condition_variable m_trabalho;
-    std::condition_variable m_feito;
-    const char *m_dados = nullptr;
-    qsizetype m_n = 0;
-    bool m_pendente = false;
-    bool m_fim = false;
-    bool m_falhou = false;
-    QString m_erro;
-};
-
 // Memory for output bytes, left uninitialised: a small file touches only
 // the pages it fills.
 class Memoria {
@@ -252,11 +156,6 @@ public:
         m_p = std::move(novo);
         m_n = n;
     }
-    void swap(Memoria &o) noexcept
-    {
-        std::swap(m_p, o.m_p);
-        std::swap(m_n, o.m_n);
-    }
 
 private:
     std::unique_ptr<char[]> m_p;
@@ -264,18 +163,10 @@ private:
 };
 
 // Buffered 8-bit output: filled through a cursor, handed to the device once
-// a field leaves a whole block in it. With `paralela`, a full block is
-// written by a helper thread while the next one fills the other buffer.
+// a field leaves a whole block in it. Everything runs on the caller's thread.
 class Saida {
 public:
-    Saida(QIODevice &dev, bool paralela) : m_dev(dev)
-    {
-        if (paralela && std::thread::hardware_concurrency() > 1) {
-            m_paralela.emplace(dev);
-            m_bloco = kBlocoParalelo;
-        }
-        m_buf.cresce(m_bloco * 2, 0);
-    }
+    explicit Saida(QIODevice &dev) : m_dev(dev) { m_buf.cresce(m_bloco * 2, 0); }
 
     // Cursor with room for n more bytes (and a tag's fixed-size copy).
     char *reserva(qsizetype n)
@@ -303,21 +194,6 @@ public:
     {
         if (m_pos == 0)
             return;
-        if (m_paralela && !m_paralela->inicia())
-            m_paralela.reset(); // written here, as without a helper
-        if (m_paralela) {
-            const bool ok = m_paralela->espera();
-            if (!ok) {
-                m_pos = 0;
-                throw FileError(m_paralela->erro());
-            }
-            if (m_outro.size() == 0)
-                m_outro.cresce(m_buf.size(), 0);
-            m_buf.swap(m_outro);
-            m_paralela->entrega(m_outro.data(), m_pos);
-            m_pos = 0;
-            return;
-        }
         const qint64 n = m_dev.write(m_buf.data(), m_pos);
         const bool falhou = n != m_pos;
         m_pos = 0;
@@ -325,25 +201,13 @@ public:
             throw FileError(falhaDeGravacao(m_dev));
     }
 
-    // Everything written, the block in flight included. The last block of a
-    // file that never needed the helper is written here.
-    void termina()
-    {
-        if (m_paralela && !m_paralela->iniciada())
-            m_paralela.reset();
-        descarrega();
-        if (m_paralela && !m_paralela->espera())
-            throw FileError(m_paralela->erro());
-    }
+    // Everything still buffered is written.
+    void termina() { descarrega(); }
 
     // What is still buffered goes out when the writing stops early; a second
     // failure changes nothing, and nothing follows a failed write.
     void descarregaSemFalha()
     {
-        if (m_paralela && !m_paralela->espera()) {
-            m_pos = 0;
-            return;
-        }
         if (m_pos > 0)
             m_dev.write(m_buf.data(), m_pos);
         m_pos = 0;
@@ -352,10 +216,8 @@ public:
 private:
     QIODevice &m_dev;
     Memoria m_buf;
-    Memoria m_outro; // the block in flight
     qsizetype m_pos = 0;
     qsizetype m_bloco = kBloco;
-    std::optional<GravacaoParalela> m_paralela;
 };
 
 struct Coluna {
@@ -397,13 +259,13 @@ QString NomeElemento(const QString &arquivo)
 
 namespace {
 
-bool grava(QIODevice &destino, const QString &elemento, db::RecordSet &rs, const Cancelamento &cancel, bool paralela)
+bool grava(QIODevice &destino, const QString &elemento, db::RecordSet &rs, const Cancelamento &cancel)
 {
     if (cancel.ativo()) {
         destino.close();
         return false;
     }
-    Saida saida(destino, paralela);
+    Saida saida(destino);
     try {
         saida.bytes(QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Sicap>\r\n"));
 
@@ -519,7 +381,7 @@ bool grava(QIODevice &destino, const QString &elemento, db::RecordSet &rs, const
 
 bool GravaXML(QIODevice &destino, const QString &elemento, db::RecordSet &rs, const Cancelamento &cancel)
 {
-    return grava(destino, elemento, rs, cancel, false);
+    return grava(destino, elemento, rs, cancel);
 }
 
 bool GravaXML(const QString &pasta, QString &arquivo, db::RecordSet &rs, const Cancelamento &cancel)
@@ -535,8 +397,7 @@ bool GravaXML(const QString &pasta, QString &arquivo, db::RecordSet &rs, const C
                                  + u')');
         return false;
     }
-    // The file is ours alone: its blocks may be written from a helper thread.
-    return grava(f, elemento, rs, cancel, true);
+    return grava(f, elemento, rs, cancel);
 }
 
 } // namespace vedev
