@@ -356,10 +356,21 @@ void TFrmPrincipalVEDEV2014::resizeEvent(QResizeEvent *e)
 
 void TFrmPrincipalVEDEV2014::closeEvent(QCloseEvent *e)
 {
-    // Children close first; one that refuses (a run still stopping) keeps us open.
+    // Children close first. One that refuses (its run is being cancelled)
+    // closes itself when the run returns; the program then closes too.
     m_mdi->closeAllSubWindows();
     if (!m_mdi->subWindowList().isEmpty()) {
         e->ignore();
+        if (!m_fecharPendente) {
+            m_fecharPendente = true;
+            for (QMdiSubWindow *s : m_mdi->subWindowList())
+                connect(s, &QObject::destroyed, this, [this] {
+                    QTimer::singleShot(0, this, [this] {
+                        if (m_fecharPendente && m_mdi->subWindowList().isEmpty())
+                            close();
+                    });
+                });
+        }
         return;
     }
     e->accept();

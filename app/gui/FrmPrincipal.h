@@ -82,6 +82,7 @@ private:
     QStringList m_ordem;
     bool m_mostrada = false;
     bool m_conectado = false;
+    bool m_fecharPendente = false;
     QString m_marquee;
 };
 

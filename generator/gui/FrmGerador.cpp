@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -231,7 +232,13 @@ void TFrmGerador::RzBitBtn1Click()
         {
             f->m_executando = false;
             if (f->m_fecharAoTerminar)
-                QTimer::singleShot(0, f, [f = f] { f->close(); });
+                QTimer::singleShot(0, f, [f = f] {
+                    // Inside the main window the frame closes, and with it this window.
+                    if (auto *s = qobject_cast<QMdiSubWindow *>(f->parentWidget()))
+                        s->close();
+                    else
+                        f->close();
+                });
         }
     } fim{this};
     Gerador::Pedido pedido;

@@ -3,6 +3,7 @@
 #include "app/core/Configuracao.h"
 #include "app/core/Mensagem.h"
 #include "app/core/TDM.h"
+#include "app/gui/FrmPrincipal.h"
 #include "generator/gui/FrmGerador.h"
 #include "tests/generator/Instalacao.h"
 
@@ -63,6 +64,7 @@ private slots:
     void cancelaNoMeioENovaExecucao();
     void fecharDuranteExecucaoCancelaPrimeiro();
     void cancelarSemExecucaoFecha();
+    void programaFechadoDuranteExecucao();
 
 private:
     std::unique_ptr<test::Instalacao> m_inst;
@@ -238,6 +240,48 @@ void TstFrmGerador::cancelarSemExecucaoFecha()
     auto w = janela();
     w->RzBitBtn2->click();
     QVERIFY(!w->isVisible());
+}
+
+void TstFrmGerador::programaFechadoDuranteExecucao()
+{
+    FechaModais fecha;
+    TFrmPrincipalVEDEV2014::Opcoes o;
+    const db::ConnectionParams p = m_inst->db.params();
+    o.antesDeConectar = [p] { return p; };
+    int encerrou = -1;
+    o.encerra = [&](int c) { encerrou = c; };
+    TFrmPrincipalVEDEV2014 principal(*m_dm, o);
+    principal.show();
+    ContextoGeracao base;
+    base.ambiente = m_inst->ambiente;
+    base.pastaPrograma = m_inst->pastaPrograma;
+    base.cancelamento = &m_cancel;
+    QPointer<TFrmGerador> ger;
+    principal.ABRE(ger, *m_dm, base);
+    QVERIFY(ger);
+    QTRY_VERIFY(ger->isVisible());
+    ger->CbRef->setCurrentIndex(0);
+    ger->EdtLocal->setText(m_inst->saida);
+    bool pediu = false, continuou = false;
+    QTimer t;
+    t.setInterval(0);
+    connect(&t, &QTimer::timeout, this, [&] {
+        if (!pediu && ger && ger->executando()) {
+            pediu = true;
+            principal.close();
+            continuou = principal.isVisible() && ger; // nothing freed under the run
+        }
+    });
+    t.start();
+    ger->RzBitBtn1->click();
+    t.stop();
+    QVERIFY(pediu);
+    QVERIFY(continuou);
+    QVERIFY(m_cancel.ativo());
+    // Once the run has returned, the generator closes and then the program.
+    QTRY_VERIFY(ger.isNull());
+    QTRY_VERIFY(!principal.isVisible());
+    QCOMPARE(encerrou, 0);
 }
 
 QTEST_MAIN(TstFrmGerador)
