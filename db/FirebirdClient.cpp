@@ -11,6 +11,9 @@
 #include <QMutex>
 #include <QStringDecoder>
 
+#include <memory>
+#include <vector>
+
 #ifndef Q_OS_WIN
 #include <unistd.h>
 #endif
@@ -66,20 +69,22 @@ IMaster *master(const QString &clientLibrary)
     if (IMaster *m = loaded.value(name))
         return m;
 
-    auto *lib = new QLibrary(name); // kept loaded: interfaces from it live on
+    // Kept loaded for the life of the process: interfaces from it live on.
+    // Deleting a QLibrary object does not unload the library.
+    static std::vector<std::unique_ptr<QLibrary>> bibliotecas;
+    auto lib = std::make_unique<QLibrary>(name);
     if (!lib->load()) {
         const QString why = lib->errorString();
-        delete lib;
         throw DbLayerError(u"Não foi possível carregar a biblioteca cliente do Firebird \""_s + name + u"\": "_s + why);
     }
     auto get = reinterpret_cast<GetMaster>(lib->resolve("fb_get_master_interface"));
     if (!get) {
         lib->unload();
-        delete lib;
         throw DbLayerError(u"A biblioteca \""_s + name + u"\" não é uma biblioteca cliente do Firebird 3 (falta fb_get_master_interface)."_s);
     }
     IMaster *m = get();
     loaded.insert(name, m);
+    bibliotecas.push_back(std::move(lib));
     return m;
 }
 

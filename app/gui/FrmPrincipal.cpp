@@ -145,6 +145,15 @@ TFrmPrincipalVEDEV2014::TFrmPrincipalVEDEV2014(TDM &dm, Opcoes opcoes, QWidget *
         setWindowTitle(windowTitle() + QStringLiteral(" (Debug)"));
 }
 
+TFrmPrincipalVEDEV2014::~TFrmPrincipalVEDEV2014()
+{
+    // The MDI area outlives this part of the object while the base class
+    // tears the children down: its signals must not reach us any more.
+    m_mdi->disconnect(this);
+    for (QMdiSubWindow *s : m_mdi->subWindowList())
+        s->disconnect(this);
+}
+
 void TFrmPrincipalVEDEV2014::montaCabecalho()
 {
     auto *cab = new Cabecalho(centralWidget());

@@ -31,6 +31,7 @@ public:
     };
 
     TFrmPrincipalVEDEV2014(TDM &dm, Opcoes opcoes, QWidget *parent = nullptr);
+    ~TFrmPrincipalVEDEV2014() override;
 
     // Plugs a window behind a navigation button; buttons without one stay disabled.
     void defineAcao(const QString &caption, std::function<void()> acao);
