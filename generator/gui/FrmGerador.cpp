@@ -129,9 +129,10 @@ TFrmGerador::TFrmGerador(TDM &dm, const ContextoGeracao &base, QWidget *parent)
     botoes->addWidget(RzBitBtn2);
     v->addLayout(botoes);
 
-    connect(sb, &QToolButton::clicked, this, &TFrmGerador::sbClick);
+    // Every entry point runs inside the guard that hands errors to the handler.
+    connect(sb, &QToolButton::clicked, this, [this] { protegido([this] { sbClick(); }, this); });
     connect(RzBitBtn1, &QPushButton::clicked, this, &TFrmGerador::RzBitBtn1Click);
-    connect(RzBitBtn2, &QPushButton::clicked, this, &TFrmGerador::RzBitBtn2Click);
+    connect(RzBitBtn2, &QPushButton::clicked, this, [this] { protegido([this] { RzBitBtn2Click(); }, this); });
 
     escolheDiretorio = [](QWidget *pai) {
         QFileDialog dlg(pai, QStringLiteral("Selecione onde o Arquivo será Gerado"));
