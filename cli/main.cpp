@@ -226,6 +226,17 @@ int main(int argc, char **argv)
     if (!relatorio.empty()) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef Q_OS_UNIX
+        // Scripts and services often run without a session; give Qt the
+        // private runtime folder it would make itself, without its warning.
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+            const QString pasta = QDir::tempPath() + u"/runtime-"_s + QString::number(::geteuid());
+            if (QDir().mkpath(pasta)) {
+                QFile::setPermissions(pasta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                qputenv("XDG_RUNTIME_DIR", QFile::encodeName(pasta));
+            }
+        }
+#endif
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
