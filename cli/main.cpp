@@ -4,7 +4,6 @@
 //
 // Messages go to standard error as "caption: text"; one line per finished
 // file goes to standard output; the exit code tells the outcome.
-#include "app/core/AmbienteFirebird.h"
 #include "app/core/Configuracao.h"
 #include "app/core/Mensagem.h"
 #include "db/Connection.h"
@@ -251,7 +250,6 @@ int main(int argc, char **argv)
         return SaidaInterrompida;
     }
 
-    preparaAmbienteFirebird();
     Ambiente ambiente = Ambiente::doSistema();
     if (!config.empty()) {
         ambiente.arquivoIni = QDir::current().absoluteFilePath(QString::fromLocal8Bit(config.c_str()));

@@ -48,8 +48,6 @@ const BotaoNav kBotoes[] = {
     {u"Parâmetros", u"Receitas Deduç.", QStyle::SP_ArrowDown},
 };
 
-QString versao() { return VersaoExe(); }
-
 // A header panel painted with a gradient and the module's banner text.
 class Cabecalho : public QWidget {
 public:
@@ -135,12 +133,12 @@ TFrmPrincipalVEDEV2014::TFrmPrincipalVEDEV2014(TDM &dm, Opcoes opcoes, QWidget *
     connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] { atualizaPCenter(); });
 
     montaBarraDeStatus();
-    VRS->setText(QStringLiteral("Vrs: ") + versao());
+    VRS->setText(QStringLiteral("Vrs: ") + VersaoExe());
 
     // This program's own executable stands for the suite's "VEDEV2014.EXE".
     const QString exe = QCoreApplication::applicationFilePath();
     if (QFileInfo::exists(exe))
-        setWindowTitle(captionPrincipal(exe, versao()));
+        setWindowTitle(captionPrincipal(exe, VersaoExe()));
     if (m_opcoes.debug)
         setWindowTitle(windowTitle() + QStringLiteral(" (Debug)"));
 }
@@ -233,7 +231,6 @@ void TFrmPrincipalVEDEV2014::montaBarraDeStatus()
     // The scrolling text: one character every 50 ms.
     m_marquee = kMarquee + QStringLiteral("     ");
     RzMarqueeStatus1->setText(kMarquee);
-    RzMarqueeStatus1->setProperty("textoCompleto", kMarquee);
     auto *timer = new QTimer(this);
     timer->setInterval(50);
     connect(timer, &QTimer::timeout, this, [this] {
@@ -360,7 +357,6 @@ void TFrmPrincipalVEDEV2014::resizeEvent(QResizeEvent *e)
     const int lado = int(Arredonda((width() - 1024) / 2.0, 0));
     PLeft->setFixedWidth(qMax(0, lado));
     PRight->setFixedWidth(qMax(0, lado));
-    PLeft->setProperty("larguraCalculada", lado);
 }
 
 void TFrmPrincipalVEDEV2014::closeEvent(QCloseEvent *e)

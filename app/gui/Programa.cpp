@@ -1,6 +1,6 @@
 #include "app/gui/Programa.h"
 
-#include "app/core/AmbienteFirebird.h"
+#include "app/core/LinhaDeComando.h"
 #include "app/core/Configuracao.h"
 #include "app/core/Mensagem.h"
 #include "app/core/TDM.h"

@@ -189,14 +189,12 @@ void TFrmGerador::FormShow()
     const QString empresaCliente = m_dm.CdsAux.isEmpty() ? QString() : m_dm.CdsAux.text(u"EMPRESA");
     PnTitulo->setText(QStringLiteral("   GERADOR XML (LAYOUT SICAP ") + mexer + QLatin1Char(')'));
 
-    m_dm.Conexao.query(QStringLiteral("SELECT * FROM TABEMPRESA ORDER BY  NOME ASC"), m_dm.CdsAux);
     CbEnt->clear();
     int escolhida = -1;
-    for (m_dm.CdsAux.first(); !m_dm.CdsAux.eof(); m_dm.CdsAux.next()) {
-        const qint64 empresa = m_dm.CdsAux.value(u"EMPRESA").toInt();
-        if (escolhida < 0 && QString::number(empresa) == empresaCliente.trimmed())
+    for (const Gerador::ItemEntidade &e : Gerador::listaEntidades(m_dm.Conexao)) {
+        if (escolhida < 0 && QString::number(e.empresa) == empresaCliente.trimmed())
             escolhida = CbEnt->count();
-        CbEnt->addItem(QStringLiteral("%1 - %2").arg(empresa, 5, 10, QLatin1Char('0')).arg(m_dm.CdsAux.text(u"NOME")));
+        CbEnt->addItem(e.texto);
     }
     CbEnt->setCurrentIndex(escolhida >= 0 ? escolhida : (CbEnt->count() ? 0 : -1));
 

@@ -1,6 +1,6 @@
 // The main window on a real database: start-up, connection failure, "Sair",
 // the side-margin rule, the navigation buttons and the wait window.
-#include "app/core/AmbienteFirebird.h"
+#include "app/core/LinhaDeComando.h"
 #include "app/core/Mensagem.h"
 #include "app/core/TDM.h"
 #include "app/gui/FrmAguardeVista.h"

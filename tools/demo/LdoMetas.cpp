@@ -9,7 +9,7 @@ namespace vedev::demo {
 void gravaMetasFiscais(const QString &arquivo, int ano, int escala)
 {
     struct Meta {
-        const char16_t *cod, *especificacao;
+        const char16_t *cod, *descricao;
         qint64 milhares;
     };
     static const Meta kMetas[] = {
@@ -24,7 +24,7 @@ void gravaMetasFiscais(const QString &arquivo, int ano, int escala)
     };
     db::RecordSet rs(u"CdsXml"_s);
     rs.setFields({{u"COD"_s, db::FieldType::Text, 1},
-                  {u"ESPECIFICACAO"_s, db::FieldType::Text, 80},
+                  {u"DESCRICAO"_s, db::FieldType::Text, 80},
                   {u"VCRRA"_s, db::FieldType::Decimal, 0},
                   {u"VCONST"_s, db::FieldType::Decimal, 0},
                   {u"PPIB"_s, db::FieldType::Decimal, 0}});
@@ -34,7 +34,7 @@ void gravaMetasFiscais(const QString &arquivo, int ano, int escala)
         const qint64 corrente = x.milhares * 100000 * escala;
         rs.append();
         rs.setValue(u"COD", QString::fromUtf16(x.cod));
-        rs.setValue(u"ESPECIFICACAO", QString(QString::fromUtf16(x.especificacao) + u" - "_s + QString::number(ano)));
+        rs.setValue(u"DESCRICAO", QString(QString::fromUtf16(x.descricao) + u" - "_s + QString::number(ano)));
         rs.setValue(u"VCRRA", db::Decimal{corrente, 2});
         rs.setValue(u"VCONST", db::Decimal{corrente * 1000 / 1045, 2});
         rs.setValue(u"PPIB", db::Decimal{x.milhares * escala * 10000 / 51000000, 4});

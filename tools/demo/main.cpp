@@ -5,7 +5,6 @@
 #include "tools/demo/LdoMetas.h"
 #include "tools/demo/Municipio.h"
 
-#include "app/core/AmbienteFirebird.h"
 #include "db/Errors.h"
 #include "db/SqlScript.h"
 
@@ -74,7 +73,6 @@ int main(int argc, char **argv)
             QFile::remove(tolmIni);
     };
     try {
-        preparaAmbienteFirebird();
         const demo::Instalacao final = demo::preparaPasta(op.pasta, op.ano, op.substituir);
         // TOLM.INI gets its name only at the end: a run that fails or is interrupted
         // never leaves what looks like a finished installation.
