@@ -5,7 +5,7 @@
 //
 // Prints figures only; never fails on time.
 #include "db/Connection.h"
-#include "db/Errors.h"
+#include "base/Errors.h"
 #include "db/RecordSet.h"
 
 #include <QCoreApplication>

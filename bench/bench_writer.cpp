@@ -1,7 +1,7 @@
 // Remittance writer and value formatter throughput. Prints figures; never fails on time.
 //   bench_writer [records=100000] [folder=system temp] [rounds=5]
 #include "db/RecordSet.h"
-#include "format/Cancelamento.h"
+#include "base/Cancelamento.h"
 #include "format/Formata.h"
 #include "format/GravaXML.h"
 #include "format/LayoutXml.h"

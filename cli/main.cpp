@@ -4,13 +4,14 @@
 //
 // Messages go to standard error as "caption: text"; one line per finished
 // file goes to standard output; the exit code tells the outcome.
-#include "app/core/Configuracao.h"
-#include "app/core/Mensagem.h"
+#include "base/Configuracao.h"
+#include "app/core/Conexao.h"
+#include "base/Mensagem.h"
 #include "db/Connection.h"
-#include "db/Errors.h"
+#include "base/Errors.h"
 #include "errors/core/AppException.h"
 #include "generator/core/Gerador.h"
-#include "generator/core/RelatorioLog.h"
+#include "report/RelatorioLog.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,6 +1,6 @@
 #include "db/Connection.h"
 
-#include "db/Errors.h"
+#include "base/Errors.h"
 #include "db/FirebirdClient.h"
 
 #include <ibase.h>
@@ -9,6 +9,7 @@
 #include <QTime>
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 using namespace Firebird;
@@ -719,6 +720,25 @@ void Connection::query(const QString &sql, RecordSet &into, const QList<Value> &
 qint64 Connection::execute(const QString &sql, const QList<Value> &params)
 {
     return d->runExecute(sql, params);
+}
+
+void Connection::applyUpdates(RecordSet &rs)
+{
+    const QList<RecordSet::PendingStatement> statements = rs.pendingStatements();
+    if (statements.isEmpty())
+        return;
+    // Several statements must land together: without an open transaction the
+    // log gets one of its own, so a failure leaves neither database nor log half done.
+    std::optional<Transaction> own;
+    if (!inTransaction())
+        own.emplace(*this);
+    for (const RecordSet::PendingStatement &s : statements) {
+        if (execute(s.sql, s.params) == 0 && s.mustTouchOne)
+            throw DatasetError(u"Record not found or changed by another user"_s);
+    }
+    if (own)
+        own->commit();
+    rs.markApplied();
 }
 
 void Connection::prepare(const QString &sql)

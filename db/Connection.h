@@ -39,6 +39,10 @@ public:
     void query(const QString &sql, RecordSet &into, const QList<Value> &params = {});
     // A statement without a result; returns the rows affected.
     qint64 execute(const QString &sql, const QList<Value> &params = {});
+    // Writes the record set's logged changes on its update table in the current
+    // transaction (or a short one of its own, so nothing lands half done) and
+    // clears the log. DatasetError when a row to change is gone.
+    void applyUpdates(RecordSet &rs);
     // Prepare only (the schema check); raises on a missing table or column.
     void prepare(const QString &sql);
 

@@ -1,6 +1,6 @@
 #include "db/DataPacket.h"
 
-#include "db/Errors.h"
+#include "base/Errors.h"
 
 #include <QHash>
 #include <QLocale>

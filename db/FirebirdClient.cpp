@@ -1,6 +1,6 @@
 #include "db/FirebirdClient.h"
 
-#include "db/Errors.h"
+#include "base/Errors.h"
 
 #include <ibase.h>
 

@@ -1,8 +1,7 @@
 #include "db/RecordSet.h"
 
-#include "db/Connection.h"
 #include "db/DataPacket.h"
-#include "db/Errors.h"
+#include "base/Errors.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -850,12 +849,13 @@ int RecordSet::changeCount() const
     return n;
 }
 
-void RecordSet::applyUpdates(Connection &conn)
+QList<RecordSet::PendingStatement> RecordSet::pendingStatements()
 {
     d->checkActive();
     post();
+    QList<PendingStatement> out;
     if (changeCount() == 0)
-        return;
+        return out;
     if (d->updateTable.isEmpty() || d->keyFields.isEmpty())
         fail((d->name.isEmpty() ? QString() : d->name + u": "_s) + u"No update table or key fields set"_s);
     QList<int> keys;
@@ -876,16 +876,6 @@ void RecordSet::applyUpdates(Connection &conn)
         }
         return w;
     };
-    const auto mustTouchOne = [&](qint64 affected) {
-        if (affected == 0)
-            fail(u"Record not found or changed by another user"_s);
-    };
-
-    // Several statements must land together: without an open transaction the
-    // log gets one of its own, so a failure leaves neither database nor log half done.
-    std::optional<Transaction> own;
-    if (!conn.inTransaction())
-        own.emplace(conn);
 
     // Deletes first, so a key freed by a delete can be inserted again.
     for (int r : d->log) {
@@ -894,7 +884,7 @@ void RecordSet::applyUpdates(Connection &conn)
         const QList<Value> &orig = d->originals.contains(r) ? d->originals[r] : d->rows[size_t(r)];
         QList<Value> params;
         const QString sql = u"DELETE FROM "_s + d->updateTable + u" WHERE "_s + where(orig, params);
-        mustTouchOne(conn.execute(sql, params));
+        out.append({sql, params, true});
     }
     for (int r : d->log) {
         const quint8 s = d->states[size_t(r)];
@@ -915,7 +905,8 @@ void RecordSet::applyUpdates(Connection &conn)
             }
             if (params.isEmpty())
                 continue;
-            conn.execute(u"INSERT INTO "_s + d->updateTable + u" ("_s + names + u") VALUES ("_s + marks + u')', params);
+            out.append({u"INSERT INTO "_s + d->updateTable + u" ("_s + names + u") VALUES ("_s + marks + u')', params,
+                        false});
         } else if (s == Modified) {
             const QList<Value> &orig = d->originals[r];
             QString set;
@@ -931,12 +922,14 @@ void RecordSet::applyUpdates(Connection &conn)
             if (set.isEmpty())
                 continue;
             const QString sql = u"UPDATE "_s + d->updateTable + u" SET "_s + set + u" WHERE "_s + where(orig, params);
-            mustTouchOne(conn.execute(sql, params));
+            out.append({sql, params, true});
         }
     }
-    if (own)
-        own->commit();
+    return out;
+}
 
+void RecordSet::markApplied()
+{
     // Written: the current rows become the new base.
     for (int r : d->log) {
         quint8 &s = d->states[size_t(r)];

@@ -12,8 +12,6 @@
 
 namespace vedev::db {
 
-class Connection;
-
 struct FieldDef {
     QString name;
     FieldType type = FieldType::Text;
@@ -104,9 +102,16 @@ public:
     // --- change log (records appends, edits and deletes since the last applyUpdates/cancel)
     void setUpdateTable(const QString &table, const QStringList &keyFields);
     int changeCount() const;
-    // Writes the logged changes as INSERT/UPDATE/DELETE on the update table in the
-    // connection's current transaction (or its own short one) and clears the log.
-    void applyUpdates(Connection &conn);
+    // The logged changes as INSERT/UPDATE/DELETE on the update table, deletes
+    // first (posts a pending edit; DatasetError without an update table).
+    // Connection::applyUpdates runs them; markApplied then clears the log.
+    struct PendingStatement {
+        QString sql;
+        QList<Value> params;
+        bool mustTouchOne = false; // UPDATE/DELETE of one known row
+    };
+    QList<PendingStatement> pendingStatements();
+    void markApplied();
     void cancelUpdates(); // restores the rows as they were at the last apply/load
 
     // --- XML data-packet storage form (DATAPACKET/METADATA/FIELDS/ROWDATA/ROW)

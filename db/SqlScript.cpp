@@ -1,6 +1,6 @@
 #include "db/SqlScript.h"
 
-#include "db/Errors.h"
+#include "base/Errors.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "db/Value.h"
 
-#include "db/Errors.h"
+#include "base/Errors.h"
 
 #include <QLocale>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "format/Formata.h"
 
-#include "db/Errors.h"
+#include "base/Errors.h"
 #include "format/Cp1252.h"
 
 #include <QDate>

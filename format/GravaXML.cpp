@@ -1,7 +1,7 @@
 #include "format/GravaXML.h"
 
-#include "app/core/Mensagem.h"
-#include "db/Errors.h"
+#include "base/Mensagem.h"
+#include "base/Errors.h"
 
 #include <QFile>
 #include <QFileDevice>

@@ -1,7 +1,7 @@
 #pragma once
 // The remittance XML writer: one record set becomes one file for the court.
 #include "db/RecordSet.h"
-#include "format/Cancelamento.h"
+#include "base/Cancelamento.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "app/gui/FrmPrincipal.h"
 
-#include "app/core/Mensagem.h"
+#include "base/Mensagem.h"
 #include "app/core/TDM.h"
-#include "db/Errors.h"
+#include "base/Errors.h"
 #include "app/gui/FrmAguardeVista.h"
 #include "errors/core/AppException.h"
 #include "format/Rotinas.h"

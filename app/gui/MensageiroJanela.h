@@ -1,6 +1,6 @@
 #pragma once
 // Presenter of the message facade for the window program: a modal QMessageBox.
-#include "app/core/Mensagem.h"
+#include "base/Mensagem.h"
 
 class QMessageBox;
 class QWidget;

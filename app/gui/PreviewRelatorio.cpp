@@ -1,9 +1,9 @@
 #include "app/gui/PreviewRelatorio.h"
 
-#include "app/core/Mensagem.h"
-#include "db/Errors.h"
+#include "base/Mensagem.h"
+#include "base/Errors.h"
 #include "errors/core/AppException.h"
-#include "generator/core/RelatorioLog.h"
+#include "report/RelatorioLog.h"
 
 #include <QAction>
 #include <QDir>

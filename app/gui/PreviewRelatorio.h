@@ -1,7 +1,7 @@
 #pragma once
 // On-screen preview of a report: maximised, at 100 % zoom, with printing
 // through the system's print dialog and saving as PDF.
-#include "app/core/Relatorio.h"
+#include "report/Relatorio.h"
 
 #include <QPrintPreviewDialog>
 

@@ -1,8 +1,9 @@
 #include "app/gui/Programa.h"
 
 #include "app/core/LinhaDeComando.h"
-#include "app/core/Configuracao.h"
-#include "app/core/Mensagem.h"
+#include "base/Configuracao.h"
+#include "app/core/Conexao.h"
+#include "base/Mensagem.h"
 #include "app/core/TDM.h"
 #include "app/gui/FrmPrincipal.h"
 #include "app/gui/MensageiroJanela.h"
@@ -10,7 +11,7 @@
 #include "errors/core/AmbienteErrosPrograma.h"
 #include "errors/core/AppException.h"
 #include "errors/core/TrataErroAtualizacao.h"
-#include "format/Cancelamento.h"
+#include "base/Cancelamento.h"
 #include "generator/core/Gerador.h"
 #include "generator/gui/FrmGerador.h"
 

@@ -4,7 +4,7 @@
 // the program to end, a way to reconnect the main connection, and whether a
 // debugger is attached. The program installs its own; tests install
 // observers with AmbienteErrosEscopo. Core code stays free of widgets.
-#include "app/core/Mensagem.h"
+#include "base/Mensagem.h"
 #include "db/Connection.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "errors/core/AppException.h"
 
-#include "db/Errors.h"
+#include "base/Errors.h"
 #include "errors/core/MensagemErroInterbase.h"
 #include "errors/core/TextoErro.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Portuguese messages for Firebird status codes.
-#include "app/core/Mensagem.h"
-#include "db/Errors.h"
+#include "base/Mensagem.h"
+#include "base/Errors.h"
 
 #include <QString>
 #include <optional>

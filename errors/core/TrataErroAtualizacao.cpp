@@ -1,6 +1,6 @@
 #include "errors/core/TrataErroAtualizacao.h"
 
-#include "db/Errors.h"
+#include "base/Errors.h"
 #include "errors/core/TextoErro.h"
 
 using namespace vedev::texto;

@@ -1,6 +1,6 @@
 #include "files/structure/MetasFiscaisAnexoI.h"
 
-#include "app/core/Configuracao.h"
+#include "base/Configuracao.h"
 #include "format/Formata.h"
 #include "generator/core/GeracaoArquivo.h"
 

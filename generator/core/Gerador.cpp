@@ -1,7 +1,8 @@
 #include "generator/core/Gerador.h"
 
-#include "app/core/Mensagem.h"
-#include "db/Errors.h"
+#include "base/Mensagem.h"
+#include "base/TextoBr.h"
+#include "base/Errors.h"
 #include "errors/core/TrataErroAtualizacao.h"
 #include "format/GravaXML.h"
 #include "generator/core/Periodo.h"
@@ -301,7 +302,7 @@ QString Gerador::pastaDepuracao() const
 
 QString Gerador::textoTamanho(double kb)
 {
-    return QString::number(kb, 'f', 3).replace(u'.', u',') + u" Kb"_s;
+    return tamanhoKbBr(kb);
 }
 
 void Gerador::Fecha_arq(const QString &tipo, const QString &arquivo, db::RecordSet &rs, int registros)
@@ -599,17 +600,7 @@ db::Decimal Gerador::totalArredondado(const QString &sql)
 
 QString Gerador::formataValor(const db::Decimal &valor)
 {
-    const db::Decimal d = arredonda2(valor);
-    const bool negativo = d.units < 0;
-    const quint64 abs = negativo ? quint64(-(d.units + 1)) + 1 : quint64(d.units);
-    const QString inteiro = QString::number(abs / 100);
-    QString agrupado;
-    for (int i = 0; i < inteiro.size(); ++i) {
-        if (i > 0 && (inteiro.size() - i) % 3 == 0)
-            agrupado += u'.';
-        agrupado += inteiro.at(i);
-    }
-    return (negativo ? u"-"_s : QString()) + agrupado + u',' + QString::number(abs % 100).rightJustified(2, u'0');
+    return valorBr(valor.units, valor.scale);
 }
 
 bool Gerador::confere(const QString &sqlA, const QString &sqlB, const QString &cabecalho,

@@ -3,10 +3,10 @@
 // life of each output file, the error log, the pre-generation checks and the
 // journal adjustments. The generator window and vedev-gerar drive the same
 // object; only the view (VisaoGeracao) differs.
-#include "app/core/Configuracao.h"
+#include "base/Configuracao.h"
 #include "db/Connection.h"
 #include "db/RecordSet.h"
-#include "format/Cancelamento.h"
+#include "base/Cancelamento.h"
 #include "generator/core/VisaoGeracao.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "generator/core/Periodo.h"
 
-#include "db/Errors.h"
+#include "base/Errors.h"
 
 #include <QDir>
 

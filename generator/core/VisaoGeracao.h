@@ -1,7 +1,7 @@
 #pragma once
 // What the run shows to the person, and nothing else: the generator window
 // implements it with widgets, vedev-gerar with the terminal, tests with a
-// recorder. Messages go through the message facade (app/core/Mensagem.h).
+// recorder. Messages go through the message facade (base/Mensagem.h).
 #include <QString>
 
 namespace vedev {

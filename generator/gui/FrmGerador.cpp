@@ -1,14 +1,14 @@
 #include "generator/gui/FrmGerador.h"
 
-#include "app/core/Configuracao.h"
+#include "base/Configuracao.h"
 #include "app/core/TDM.h"
 #include "app/gui/DMImg.h"
 #include "app/gui/PreviewRelatorio.h"
 #include "errors/core/AppException.h"
 #include "format/Rotinas.h"
 #include "generator/core/Gerador.h"
-#include "generator/core/RelatorioLog.h"
-#include "generator/core/RelatoriosVerificacao.h"
+#include "report/RelatorioLog.h"
+#include "report/RelatoriosVerificacao.h"
 
 #include <QApplication>
 #include <QCloseEvent>

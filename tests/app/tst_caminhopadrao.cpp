@@ -1,7 +1,7 @@
 // Named paths of the suite, with and without a server, with the Windows
 // separator of the suite's workstations, plus folder creation and bad input.
-#include "app/core/Configuracao.h"
-#include "db/Errors.h"
+#include "base/Configuracao.h"
+#include "base/Errors.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The configuration-file reader/writer: values verbatim, names in any case,
 // other lines kept byte for byte, refused writes leave the file intact.
-#include "app/core/IniFile.h"
-#include "db/Errors.h"
+#include "base/IniFile.h"
+#include "base/Errors.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,10 @@
 // Where the configuration file is read (program folder or the per-user copy on
 // terminal servers), the before-connect step and the generator's settings file.
-#include "app/core/Configuracao.h"
-#include "app/core/IniFile.h"
-#include "app/core/Mensagem.h"
-#include "db/Errors.h"
+#include "base/Configuracao.h"
+#include "app/core/Conexao.h"
+#include "base/IniFile.h"
+#include "base/Mensagem.h"
+#include "base/Errors.h"
 
 #include <QDir>
 #include <QFile>

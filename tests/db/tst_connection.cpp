@@ -1,6 +1,6 @@
 // The Firebird client layer against fresh embedded databases.
 #include "db/Connection.h"
-#include "db/Errors.h"
+#include "base/Errors.h"
 #include "tests/support/TempDatabase.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
 #include "db/Connection.h"
-#include "db/Errors.h"
+#include "base/Errors.h"
 #include "db/RecordSet.h"
 
 #include <QDir>
@@ -570,7 +570,7 @@ void TestRecordSet::applyUpdatesWritesRows()
     rs.remove(); // inserted and deleted: nothing to write
     QCOMPARE(rs.changeCount(), 3);
 
-    rs.applyUpdates(*conn);
+    conn->applyUpdates(rs);
     QCOMPARE(rs.changeCount(), 0);
     QVERIFY(!conn->inTransaction());
 
@@ -585,7 +585,7 @@ void TestRecordSet::applyUpdatesWritesRows()
     rs.edit();
     rs.setValue(u"NOME", u"DOIS B"_s);
     rs.post();
-    rs.applyUpdates(*conn);
+    conn->applyUpdates(rs);
     QCOMPARE(conn->query(u"SELECT NOME FROM PARAM WHERE CODIGO = 'Z'"_s).text(u"NOME"_s), u"DOIS B"_s);
 }
 
@@ -599,7 +599,7 @@ void TestRecordSet::applyUpdatesInCallersTransaction()
     rs.setValue(u"CODIGO", u"K"_s);
     rs.post();
     conn->startTransaction();
-    rs.applyUpdates(*conn);
+    conn->applyUpdates(rs);
     QVERIFY(conn->inTransaction()); // the caller's transaction stays open
     conn->rollback();
     QCOMPARE(conn->query(u"SELECT COUNT(*) AS N FROM PARAM"_s).value(u"N").toInt(), 0);
@@ -624,7 +624,7 @@ void TestRecordSet::applyUpdatesErrorKeepsLog()
     rs.post();
     QCOMPARE(rs.changeCount(), 3);
     try {
-        rs.applyUpdates(*conn);
+        conn->applyUpdates(rs);
         QFAIL("no DatabaseError");
     } catch (const DatabaseError &e) {
         QCOMPARE(e.kind(), vedev::DbErrorKind::UniqueKey);
@@ -640,7 +640,7 @@ void TestRecordSet::applyUpdatesErrorKeepsLog()
     rs.edit();
     rs.setValue(u"CODIGO", u"C"_s);
     rs.post();
-    rs.applyUpdates(*conn);
+    conn->applyUpdates(rs);
     QCOMPARE(conn->query(u"SELECT COUNT(*) AS N FROM PARAM"_s).value(u"N").toInt(), 3);
     QCOMPARE(conn->query(u"SELECT NOME FROM PARAM WHERE CODIGO = 'A'"_s).text(u"NOME"_s), u"UM B"_s);
 }
@@ -658,7 +658,7 @@ void TestRecordSet::applyUpdatesRowGoneKeepsLog()
     rs.post();
     conn->execute(u"DELETE FROM PARAM WHERE CODIGO = 'B'"_s); // someone else removed it
     // An update that touches no row is not a success: nothing is written, the log stays.
-    QCOMPARE(errorOf([&] { rs.applyUpdates(*conn); }), u"Record not found or changed by another user"_s);
+    QCOMPARE(errorOf([&] { conn->applyUpdates(rs); }), u"Record not found or changed by another user"_s);
     QCOMPARE(rs.changeCount(), 2);
     QCOMPARE(conn->query(u"SELECT COUNT(*) AS N FROM PARAM WHERE CODIGO = 'A'"_s).value(u"N").toInt(), 1);
 }

@@ -1,7 +1,7 @@
 // The client-server path: a real Firebird server on loopback, started for
 // this test by tools/fbserver.sh and stopped by its PID.
 #include "db/Connection.h"
-#include "db/Errors.h"
+#include "base/Errors.h"
 #include "db/SqlScript.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TestSupport.h"

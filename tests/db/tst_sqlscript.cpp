@@ -1,6 +1,6 @@
 // Splitting and running .sql scripts; the database built from the schema.
 #include "db/Connection.h"
-#include "db/Errors.h"
+#include "base/Errors.h"
 #include "db/SqlScript.h"
 #include "tests/support/TempDatabase.h"
 

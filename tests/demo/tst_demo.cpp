@@ -1,7 +1,8 @@
 // The demo installation: it is built by the real vedev-demo program, opened
 // the way the module opens it, and its data must pass the pre-generation
 // checks for every entity and period.
-#include "app/core/Configuracao.h"
+#include "base/Configuracao.h"
+#include "app/core/Conexao.h"
 #include "db/Connection.h"
 #include "db/RecordSet.h"
 

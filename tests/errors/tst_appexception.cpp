@@ -1,5 +1,5 @@
 // The application's error handler and the guard around entry points.
-#include "db/Errors.h"
+#include "base/Errors.h"
 #include "errors/core/AppException.h"
 
 #include <QtTest>

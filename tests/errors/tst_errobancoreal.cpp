@@ -1,6 +1,6 @@
 // Update-error messages that read the database through a private connection.
 #include "app/core/TDM.h"
-#include "db/Errors.h"
+#include "base/Errors.h"
 #include "errors/core/AmbienteErrosPrograma.h"
 #include "errors/core/AppException.h"
 #include "errors/core/TrataErroAtualizacao.h"

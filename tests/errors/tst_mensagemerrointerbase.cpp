@@ -1,5 +1,5 @@
 // Messages of Firebird status codes.
-#include "db/Errors.h"
+#include "base/Errors.h"
 #include "errors/core/MensagemErroInterbase.h"
 
 #include <QtTest>

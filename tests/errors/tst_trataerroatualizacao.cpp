@@ -1,5 +1,5 @@
 // Messages for a change the database refused.
-#include "db/Errors.h"
+#include "base/Errors.h"
 #include "errors/core/TrataErroAtualizacao.h"
 
 #include <QDir>

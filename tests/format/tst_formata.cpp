@@ -1,4 +1,4 @@
-#include "db/Errors.h"
+#include "base/Errors.h"
 #include "format/Formata.h"
 
 #include <QRandomGenerator>

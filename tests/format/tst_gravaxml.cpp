@@ -1,4 +1,4 @@
-#include "app/core/Mensagem.h"
+#include "base/Mensagem.h"
 #include "db/RecordSet.h"
 #include "format/GravaXML.h"
 #include "format/LayoutXml.h"

@@ -2,7 +2,7 @@
 // A small installation for the run tests: a fresh database with the rows a
 // clean run needs, TOLM.INI pointing at a data folder, the auxiliary-tables
 // folder with the court's revenue table, a program folder and an output folder.
-#include "app/core/Configuracao.h"
+#include "base/Configuracao.h"
 #include "generator/core/Gerador.h"
 #include "tests/support/TempDatabase.h"
 

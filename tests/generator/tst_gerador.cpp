@@ -1,7 +1,7 @@
 // The run core: query routine, file states, error log, checks, journal lock,
 // cancel and failure, on a fresh database.
-#include "app/core/Mensagem.h"
-#include "db/Errors.h"
+#include "base/Mensagem.h"
+#include "base/Errors.h"
 #include "generator/core/Gerador.h"
 #include "generator/core/Periodo.h"
 #include "tests/generator/Instalacao.h"

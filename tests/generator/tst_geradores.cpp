@@ -1,6 +1,6 @@
 // Orgao, Unidade, MetasFiscaisAnexoI and InfoRemessa through whole runs,
 // compared byte for byte with the expected files of tests/data/generator.
-#include "app/core/Mensagem.h"
+#include "base/Mensagem.h"
 #include "files/structure/InfoRemessa.h"
 #include "generator/core/Gerador.h"
 #include "tests/generator/Instalacao.h"

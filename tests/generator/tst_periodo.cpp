@@ -2,7 +2,7 @@
 #include "generator/core/Gerador.h"
 #include "generator/core/Periodo.h"
 #include "generator/core/TabelaGeradores.h"
-#include "db/Errors.h"
+#include "base/Errors.h"
 
 #include <QTest>
 

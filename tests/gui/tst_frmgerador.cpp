@@ -1,7 +1,7 @@
 // The generator window driven offscreen on a small installation: opening,
 // a complete run, a cancel in the middle of a run, closing during a run.
-#include "app/core/Configuracao.h"
-#include "app/core/Mensagem.h"
+#include "base/Configuracao.h"
+#include "base/Mensagem.h"
 #include "app/core/TDM.h"
 #include "app/gui/FrmPrincipal.h"
 #include "generator/gui/FrmGerador.h"

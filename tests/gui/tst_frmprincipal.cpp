@@ -1,7 +1,7 @@
 // The main window on a real database: start-up, connection failure, "Sair",
 // the side-margin rule, the navigation buttons and the wait window.
 #include "app/core/LinhaDeComando.h"
-#include "app/core/Mensagem.h"
+#include "base/Mensagem.h"
 #include "app/core/TDM.h"
 #include "app/gui/FrmAguardeVista.h"
 #include "app/gui/FrmPrincipal.h"

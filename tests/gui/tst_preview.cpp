@@ -1,9 +1,9 @@
 // The report preview offscreen: pages rendered on the preview's printer,
 // maximised at 100 %, saving as PDF, and the main window's "Log de Erros".
-#include "app/core/Mensagem.h"
+#include "base/Mensagem.h"
 #include "app/gui/PreviewRelatorio.h"
 #include "db/RecordSet.h"
-#include "generator/core/RelatorioLog.h"
+#include "report/RelatorioLog.h"
 
 #include <QApplication>
 #include <QPrintPreviewWidget>

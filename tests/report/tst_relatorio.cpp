@@ -1,11 +1,11 @@
 // The banded renderer and the reports built on it, read back from PDF with
 // pdftotext: texts, their order, and where pages break.
-#include "app/core/Mensagem.h"
-#include "app/core/Relatorio.h"
-#include "db/Errors.h"
+#include "base/Mensagem.h"
+#include "report/Relatorio.h"
+#include "base/Errors.h"
 #include "db/RecordSet.h"
-#include "generator/core/RelatorioLog.h"
-#include "generator/core/RelatoriosVerificacao.h"
+#include "report/RelatorioLog.h"
+#include "report/RelatoriosVerificacao.h"
 
 #include <QPainter>
 #include <QPdfWriter>

@@ -4,7 +4,7 @@
 // by the statement's label. Statements with pieces that the code fills in
 // carry sample values (tests/data/schema/statements.txt).
 #include "db/Connection.h"
-#include "db/Errors.h"
+#include "base/Errors.h"
 #include "db/SqlScript.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TestSupport.h"

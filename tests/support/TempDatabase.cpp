@@ -1,6 +1,6 @@
 #include "tests/support/TempDatabase.h"
 
-#include "db/Errors.h"
+#include "base/Errors.h"
 #include "db/SqlScript.h"
 
 using namespace Qt::StringLiterals;

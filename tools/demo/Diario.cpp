@@ -1,6 +1,6 @@
 #include "tools/demo/Diario.h"
 
-#include "db/Errors.h"
+#include "base/Errors.h"
 
 #include <QSet>
 

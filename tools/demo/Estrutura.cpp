@@ -4,7 +4,7 @@
 #include "tools/demo/Documentos.h"
 #include "tools/demo/Municipio.h"
 
-#include "db/Errors.h"
+#include "base/Errors.h"
 
 using namespace Qt::StringLiterals;
 

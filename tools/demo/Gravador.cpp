@@ -1,6 +1,6 @@
 #include "tools/demo/Gravador.h"
 
-#include "db/Errors.h"
+#include "base/Errors.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,9 @@
 #include "tools/demo/Instalacao.h"
 
-#include "app/core/Configuracao.h"
-#include "app/core/IniFile.h"
-#include "db/Errors.h"
+#include "base/Configuracao.h"
+#include "app/core/Conexao.h"
+#include "base/IniFile.h"
+#include "base/Errors.h"
 
 #include <QDir>
 #include <QFileInfo>

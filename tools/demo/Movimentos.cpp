@@ -3,7 +3,7 @@
 // extra-budget movements and transfers, each with its journal entries.
 #include "tools/demo/Municipio.h"
 
-#include "db/Errors.h"
+#include "base/Errors.h"
 
 #include <QLocale>
 

@@ -5,7 +5,7 @@
 #include "tools/demo/LdoMetas.h"
 #include "tools/demo/Municipio.h"
 
-#include "db/Errors.h"
+#include "base/Errors.h"
 #include "db/SqlScript.h"
 
 #include <CLI/CLI.hpp>

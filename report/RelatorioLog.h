@@ -1,6 +1,6 @@
 #pragma once
 // The error-log report (RelLog) and the main window's "Log de Erros" step.
-#include "app/core/Relatorio.h"
+#include "report/Relatorio.h"
 #include "db/RecordSet.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 // Reports of the pre-generation checks: commitments whose resource link
 // differs from their budget line's (ppReportErro) and revenue headings at
 // level 11 (RelREC_ERRO).
-#include "app/core/Relatorio.h"
+#include "report/Relatorio.h"
 #include "db/RecordSet.h"
 #include "db/Value.h"
 

@@ -1,6 +1,6 @@
-#include "generator/core/RelatorioLog.h"
+#include "report/RelatorioLog.h"
 
-#include "app/core/Mensagem.h"
+#include "base/Mensagem.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,8 @@
 #pragma once
 // The suite's configuration file TOLM.INI, its named paths and the database
-// connection settings; the generator's settings file TCETOPARAM.INI.
+// generator's settings file TCETOPARAM.INI.
 //
 // Every function reads the files again on each call: nothing is cached.
-#include "db/Connection.h"
 
 #include <QChar>
 #include <QString>
@@ -47,17 +46,6 @@ QString arquivoTolmIni(const Ambiente &ambiente = ambientePadrao());
 // and "Ano" is not a number. An unknown code gives empty text with a server.
 QString CaminhoPadrao(const QString &codigo, const Ambiente &ambiente = ambientePadrao());
 
-// The before-connect step: database location and client library from TOLM.INI,
-// user and password at their defaults. When the client library cannot be
-// loaded the error message is shown and *finalizarPrograma is set (the caller
-// then fails to connect and ends). FileError when TOLM.INI is missing or
-// unreadable; Error when it names no year ("Ano").
-db::ConnectionParams ConexaoBeforeConnect(const Ambiente &ambiente = ambientePadrao(),
-                                          bool *finalizarPrograma = nullptr);
-
-// Whether the Firebird client library can be loaded (empty name: the platform's default).
-bool bibliotecaClienteCarregavel(const QString &biblioteca);
-
 // The path in folder of the file named nome, its name compared without regard
 // to case; folder + nome when there is none. folder ends with a separator.
 QString localizaArquivo(const QString &pasta, const QString &nome);
@@ -71,5 +59,15 @@ struct ParametrosPCETO {
 ParametrosPCETO lePCETO(const QString &pastaD);
 // FileError when the file cannot be written.
 void gravaPCETO(const QString &pastaD, const QString &caminho, int unidade);
+
+// Blank after trimming as the suite trims: every character up to the space.
+bool emBranco(const QString &s);
+// Without the characters up to the space at both ends.
+QString aparado(const QString &s);
+
+class IniFile;
+// TOLM.INI read for a named path or the connection. Missing, it would give
+// relative paths that point nowhere: FileError with a clear message.
+IniFile carregaTolm(const QString &arquivo);
 
 } // namespace vedev

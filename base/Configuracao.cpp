@@ -1,14 +1,13 @@
-#include "app/core/Configuracao.h"
+#include "base/Configuracao.h"
 
-#include "app/core/IniFile.h"
-#include "app/core/Mensagem.h"
-#include "db/Errors.h"
+#include "base/IniFile.h"
+#include "base/Mensagem.h"
+#include "base/Errors.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLibrary>
 #include <QMutex>
 #include <QMutexLocker>
 #include <optional>
@@ -27,24 +26,6 @@ std::optional<Ambiente> g_ambiente;
 std::function<void()> g_instalador;
 bool g_instalado = false;
 
-// Blank after trimming as the suite trims: every character up to the space.
-bool emBranco(const QString &s)
-{
-    for (QChar c : s)
-        if (c.unicode() > u' ')
-            return false;
-    return true;
-}
-
-QString aparado(const QString &s)
-{
-    qsizetype i = 0, j = s.size();
-    while (i < j && s.at(i).unicode() <= u' ')
-        ++i;
-    while (j > i && s.at(j - 1).unicode() <= u' ')
-        --j;
-    return s.mid(i, j - i);
-}
 
 // A folder ending with a separator ("/" counts everywhere: Qt accepts it).
 QString comSeparador(const QString &pasta, QChar sep)
@@ -114,15 +95,6 @@ bool existeArquivo(const QString &caminho)
     return QFileInfo(caminho).isFile();
 }
 
-// TOLM.INI read for a named path or the connection. Missing, it would give
-// relative paths that point nowhere; a clear message is better.
-IniFile carregaTolm(const QString &arquivo)
-{
-    IniFile ini = IniFile::carrega(arquivo);
-    if (!ini.existia())
-        throw FileError(u"Arquivo de configuração não encontrado: "_s + arquivo);
-    return ini;
-}
 
 void chamaInstalador()
 {
@@ -137,21 +109,33 @@ void chamaInstalador()
     f();
 }
 
-// The client library to load for the value of "DLL": empty means the platform's default.
-QString bibliotecaDaConfiguracao(const QString &dll)
+} // namespace
+
+bool emBranco(const QString &s)
 {
-    if (emBranco(dll))
-        return {};
-#ifndef Q_OS_WIN
-    // The suite's Windows library names (gds32.DLL, fbclient.dll) cannot be
-    // loaded here; the platform's own client stands in for them.
-    if (aparado(dll).endsWith(u".dll"_s, Qt::CaseInsensitive))
-        return {};
-#endif
-    return dll;
+    for (QChar c : s)
+        if (c.unicode() > u' ')
+            return false;
+    return true;
 }
 
-} // namespace
+QString aparado(const QString &s)
+{
+    qsizetype i = 0, j = s.size();
+    while (i < j && s.at(i).unicode() <= u' ')
+        ++i;
+    while (j > i && s.at(j - 1).unicode() <= u' ')
+        --j;
+    return s.mid(i, j - i);
+}
+
+IniFile carregaTolm(const QString &arquivo)
+{
+    IniFile ini = IniFile::carrega(arquivo);
+    if (!ini.existia())
+        throw FileError(u"Arquivo de configuração não encontrado: "_s + arquivo);
+    return ini;
+}
 
 Ambiente Ambiente::doSistema()
 {
@@ -374,57 +358,6 @@ QString CaminhoPadrao(const QString &codigoDado, const Ambiente &amb)
 
     criaPasta(pasta.isEmpty() ? resultado : pasta, cria);
     return resultado;
-}
-
-bool bibliotecaClienteCarregavel(const QString &biblioteca)
-{
-    if (!biblioteca.isEmpty()) {
-        QLibrary lib(biblioteca);
-        return lib.load();
-    }
-#if defined(Q_OS_WIN)
-    const QList<std::pair<QString, QString>> candidatas = {{u"fbclient"_s, {}}, {u"gds32"_s, {}}};
-#elif defined(Q_OS_MACOS)
-    const QList<std::pair<QString, QString>> candidatas = {
-        {u"fbclient"_s, {}}, {u"/Library/Frameworks/Firebird.framework/Firebird"_s, {}}};
-#else
-    const QList<std::pair<QString, QString>> candidatas = {{u"fbclient"_s, u"2"_s}, {u"fbclient"_s, {}}};
-#endif
-    for (const auto &[nome, versao] : candidatas) {
-        QLibrary lib(nome, versao);
-        if (lib.load())
-            return true;
-    }
-    return false;
-}
-
-db::ConnectionParams ConexaoBeforeConnect(const Ambiente &amb, bool *finalizarPrograma)
-{
-    if (finalizarPrograma)
-        *finalizarPrograma = false;
-    const QString arquivo = arquivoTolmIni(amb);
-    const IniFile ini = carregaTolm(arquivo);
-
-    const QString Y = ini.valor(kSecao, u"Ano"_s);
-    const QString dll = ini.valor(kSecao, u"DLL"_s);
-
-    db::ConnectionParams params;
-    params.clientLibrary = bibliotecaDaConfiguracao(dll);
-    if (!bibliotecaClienteCarregavel(params.clientLibrary)) {
-        mostraMensagem(u"Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado "
-                       "(dbxfb.dll) !!! \r\rSOLUÇÃO:\rFaça atualização do sistema utilizando o atualizador "
-                       "automático e marque a opção \"Biblioteca para Conexão Nova\" .\r\rO Sistema será finalizado."_s,
-                       u"Erro na Base de Dados"_s, Icone::Erro);
-        if (finalizarPrograma)
-            *finalizarPrograma = true;
-    }
-
-    // Without a year the location would name no database at all.
-    if (emBranco(Y))
-        throw Error(u"O ano de trabalho (chave \"Ano\" da seção [TOLM]) não está informado no arquivo de configuração: "_s
-                    + arquivo);
-    params.database = CaminhoPadrao(u"B"_s, amb) + u"TOLM"_s + Y + u".FDB"_s;
-    return params;
 }
 
 ParametrosPCETO lePCETO(const QString &pastaD)

@@ -1,4 +1,4 @@
-#include "generator/core/RelatoriosVerificacao.h"
+#include "report/RelatoriosVerificacao.h"
 
 #include <QPainter>
 #include <QPainterPath>

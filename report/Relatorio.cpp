@@ -1,6 +1,8 @@
-#include "app/core/Relatorio.h"
+#include "report/Relatorio.h"
 
-#include "db/Errors.h"
+#include "base/TextoBr.h"
+
+#include "base/Errors.h"
 
 #include <QFont>
 #include <QPageSize>
@@ -502,24 +504,6 @@ int Relatorio::gravaPdf(const QString &caminho) const
     return n;
 }
 
-// ---------------------------------------------------------------- amounts
-
-namespace {
-
-QString agrupaMilhares(const QString &digitos)
-{
-    QString r;
-    const int n = int(digitos.size());
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            r += QLatin1Char('.');
-        r += digitos.at(i);
-    }
-    return r;
-}
-
-} // namespace
-
 QString formataValorBR(const db::Value &v)
 {
     if (v.isNull())
@@ -537,37 +521,7 @@ QString formataValorBR(const db::Value &v)
         const qint64 centavos = qRound64(x * 100.0);
         d = db::Decimal{centavos, 2};
     }
-    // Exact rounding to cents, half away from zero, in 128 bits.
-    __int128 u = d.units;
-    if (d.scale > 2) {
-        __int128 div = 1;
-        for (int i = 2; i < d.scale; ++i)
-            div *= 10;
-        const __int128 resto = u % div;
-        u /= div;
-        if (resto * 2 >= div)
-            ++u;
-        else if (resto * 2 <= -div)
-            --u;
-    } else {
-        for (int i = d.scale; i < 2; ++i)
-            u *= 10;
-    }
-    const bool negativo = u < 0;
-    if (negativo)
-        u = -u;
-    QString inteiros;
-    __int128 parte = u / 100;
-    do {
-        inteiros.prepend(QLatin1Char(char('0' + int(parte % 10))));
-        parte /= 10;
-    } while (parte > 0);
-    const int cents = int(u % 100);
-    QString r = agrupaMilhares(inteiros) + QLatin1Char(',') + QLatin1Char(char('0' + cents / 10))
-        + QLatin1Char(char('0' + cents % 10));
-    if (negativo && u != 0)
-        r.prepend(QLatin1Char('-'));
-    return r;
+    return valorBr(d.units, d.scale);
 }
 
 } // namespace vedev

@@ -1,6 +1,6 @@
-#include "app/core/IniFile.h"
+#include "base/IniFile.h"
 
-#include "db/Errors.h"
+#include "base/Errors.h"
 
 #include <QFile>
 #include <QFileInfo>
