@@ -2,15 +2,18 @@
 //
 //   vedev-gerar --referencia CODE --entidade N --pasta DIR [--config FILE] [--relatorio FILE.pdf]
 //
-// Messages go to standard error as "caption: text"; one line per finished
-// file goes to standard output; the exit code tells the outcome.
+// Messages go to standard error as "caption: text", and so does every row of
+// the error log as it is logged ("Impeditivo<TAB>file<TAB>problem<TAB>correction");
+// one line per finished file goes to standard output; the exit code tells the outcome.
 #include "base/Configuracao.h"
 #include "app/core/Conexao.h"
 #include "base/Mensagem.h"
 #include "db/Connection.h"
 #include "base/Errors.h"
 #include "errors/core/AppException.h"
+#include "errors/core/TrataErroAtualizacao.h"
 #include "generator/core/Gerador.h"
+#include "generator/core/Referencia.h"
 #include "report/RelatorioLog.h"
 
 #include <CLI/CLI.hpp>
@@ -172,6 +175,18 @@ private:
     int m_total = 0, m_feitos = 0, m_totalGeral = 0, m_geral = 0;
 };
 
+// "Impeditivo<TAB>file<TAB>problem<TAB>correction"; line breaks inside a text become blanks.
+QString linhaDoLog(const LinhaLog &l)
+{
+    auto umaLinha = [](QString t) {
+        t.replace(u"\r\n"_s, u" "_s);
+        t.replace(u'\r', u' ');
+        t.replace(u'\n', u' ');
+        return t;
+    };
+    return umaLinha(l.tipo) + u'\t' + umaLinha(l.arquivo) + u'\t' + umaLinha(l.problema) + u'\t' + umaLinha(l.correcao);
+}
+
 // The Portuguese text of an environment failure, as the window's handler would show it.
 void mostraFalha(std::exception_ptr e)
 {
@@ -286,23 +301,29 @@ int main(int argc, char **argv)
 
     VisaoTerminal visao(QString::fromLocal8Bit(relatorio.c_str()));
     ContextoGeracao ctx;
+    ctx.trataErroAtualizacao = [](const QString &m) { TrataErroAtualizacao(m); };
     ctx.conexao = &conexao;
     ctx.visao = &visao;
     ctx.cancelamento = &g_cancelamento;
     ctx.ambiente = ambiente;
     ctx.pastaPrograma = ambiente.pastaPrograma;
     Gerador gerador(ctx);
+    // Every problem on standard error as it is logged, one line each.
+    gerador.log().defineOuvinte([&visao](const LinhaLog &l) {
+        visao.apaga();
+        escreveErro(linhaDoLog(l));
+    });
 
     std::signal(SIGINT, aoInterromper);
     try {
         Gerador::Pedido pedido;
-        pedido.referencia = QString::fromLocal8Bit(referencia.c_str());
+        // A code other than "00".."08" is no reference at all.
+        pedido.referencia = Referencia::doCodigo(QString::fromLocal8Bit(referencia.c_str()));
         pedido.pasta = saida;
-        pedido.entidade = QString::number(entidade).rightJustified(5, u'0');
+        pedido.entidade = entidade;
         const QList<Gerador::ItemEntidade> entidades = Gerador::listaEntidades(conexao);
         for (qsizetype i = 0; i < entidades.size(); ++i) {
             if (entidades[i].empresa == entidade) {
-                pedido.entidade = entidades[i].texto;
                 pedido.posicaoEntidade = int(i);
                 break;
             }
@@ -311,7 +332,7 @@ int main(int argc, char **argv)
         visao.apaga();
         if ((r == Gerador::Resultado::Sucesso || r == Gerador::Resultado::ErrosIndicativos
              || r == Gerador::Resultado::ErrosImpeditivos))
-            visao.gravaRelatorio(gerador.CdsLog()); // also without errors: an empty report
+            visao.gravaRelatorio(gerador.log().registros()); // also without errors: an empty report
         return codigoSaida(r);
     } catch (...) {
         visao.apaga();

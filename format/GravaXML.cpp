@@ -1,12 +1,11 @@
 #include "format/GravaXML.h"
 
-#include "base/Mensagem.h"
 #include "base/Errors.h"
+#include "base/Mensagem.h"
 
 #include <QFile>
 #include <QFileDevice>
 
-#include <array>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -20,16 +19,6 @@ namespace vedev {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-const QString kReceita = u"Receita"_s;
-const QString kEmpenho = u"Empenho"_s;
-const QString kDataContrato = u"dataContrato"_s;
-
-const std::array<QString, 12> kMeses = {
-    u"realizadaJaneiro"_s, u"realizadaFevereiro"_s, u"realizadaMarco"_s, u"realizadaAbril"_s,
-    u"realizadaMaio"_s, u"realizadaJunho"_s, u"realizadaJulho"_s, u"realizadaAgosto"_s,
-    u"realizadaSetembro"_s, u"realizadaOutubro"_s, u"realizadaNovembro"_s, u"realizadaDezembro"_s,
-};
 
 constexpr qsizetype kBloco = 64 * 1024;
 // Tags are copied with one fixed-size store; the buffer keeps this much room
@@ -224,7 +213,7 @@ struct Coluna {
     Marca abre;  // "<label>"
     Marca fecha; // "</label>\r\n"
     bool data = false;
-    bool omiteVazio = false; // "dataContrato" of "Empenho"
+    bool omiteVazio = false; // left out when its value is empty
 };
 
 void mostraErro(const QString &elemento, const QString &erro)
@@ -249,6 +238,24 @@ QByteArray oitoBits(const QString &s)
 
 } // namespace
 
+RegraRegistros algumCampoDiferente(const QStringList &campos, const QString &valor)
+{
+    return [campos, valor](const db::RecordSet &rs) -> db::RecordSet::Filter {
+        std::vector<int> colunas;
+        for (const QString &c : campos)
+            colunas.push_back(rs.fieldIndexOrThrow(c));
+        return [colunas, valor](const db::RowView &row) {
+            for (int c : colunas) {
+                const db::Value &v = row.value(c);
+                const QString *t = std::get_if<QString>(&v.variant());
+                if (t ? *t != valor : v.toString() != valor)
+                    return true;
+            }
+            return false;
+        };
+    };
+}
+
 QString NomeElemento(const QString &arquivo)
 {
     QString nome = arquivo;
@@ -259,7 +266,8 @@ QString NomeElemento(const QString &arquivo)
 
 namespace {
 
-bool grava(QIODevice &destino, const QString &elemento, db::RecordSet &rs, const Cancelamento &cancel)
+bool grava(QIODevice &destino, const QString &elemento, db::RecordSet &rs, const Cancelamento &cancel,
+           const RegrasGravacao &regras)
 {
     if (cancel.ativo()) {
         destino.close();
@@ -269,24 +277,11 @@ bool grava(QIODevice &destino, const QString &elemento, db::RecordSet &rs, const
     try {
         saida.bytes(QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Sicap>\r\n"));
 
-        if (elemento == kReceita) {
-            std::array<int, 12> meses{};
-            for (size_t i = 0; i < kMeses.size(); ++i)
-                meses[i] = rs.fieldIndexOrThrow(kMeses[i]);
-            rs.setFilter([meses](const db::RowView &row) {
-                for (int c : meses) {
-                    const db::Value &v = row.value(c);
-                    const QString *t = std::get_if<QString>(&v.variant());
-                    if (t ? *t != u"0.00"_s : v.toString() != u"0.00"_s)
-                        return true;
-                }
-                return false;
-            });
-        } else {
+        if (regras.registros)
+            rs.setFilter(regras.registros(rs));
+        else
             rs.clearFilter();
-        }
 
-        const bool empenho = elemento == kEmpenho;
         const QList<db::FieldDef> &defs = rs.fields();
         std::vector<Coluna> colunas;
         colunas.reserve(size_t(defs.size()));
@@ -296,7 +291,7 @@ bool grava(QIODevice &destino, const QString &elemento, db::RecordSet &rs, const
             c.abre = Marca('<' + nome + '>');
             c.fecha = Marca("</" + nome + ">\r\n");
             c.data = f.type == db::FieldType::Date || f.type == db::FieldType::Timestamp;
-            c.omiteVazio = empenho && f.displayName() == kDataContrato;
+            c.omiteVazio = regras.omiteVazios.contains(f.displayName());
             colunas.push_back(std::move(c));
         }
         const QByteArray nomeElemento = oitoBits(elemento);
@@ -379,12 +374,14 @@ bool grava(QIODevice &destino, const QString &elemento, db::RecordSet &rs, const
 
 } // namespace
 
-bool GravaXML(QIODevice &destino, const QString &elemento, db::RecordSet &rs, const Cancelamento &cancel)
+bool GravaXML(QIODevice &destino, const QString &elemento, db::RecordSet &rs, const Cancelamento &cancel,
+              const RegrasGravacao &regras)
 {
-    return grava(destino, elemento, rs, cancel);
+    return grava(destino, elemento, rs, cancel, regras);
 }
 
-bool GravaXML(const QString &pasta, QString &arquivo, db::RecordSet &rs, const Cancelamento &cancel)
+bool GravaXML(const QString &pasta, QString &arquivo, db::RecordSet &rs, const Cancelamento &cancel,
+              const RegrasGravacao &regras)
 {
     if (cancel.ativo())
         return false;
@@ -397,7 +394,7 @@ bool GravaXML(const QString &pasta, QString &arquivo, db::RecordSet &rs, const C
                                  + u')');
         return false;
     }
-    return grava(f, elemento, rs, cancel);
+    return grava(f, elemento, rs, cancel, regras);
 }
 
 } // namespace vedev

@@ -4,10 +4,27 @@
 #include "base/Cancelamento.h"
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 class QIODevice;
 
 namespace vedev {
+
+// Which rows of a record set a file carries: gives the filter for that set
+// (DatasetError when the set lacks a field the rule reads).
+using RegraRegistros = std::function<db::RecordSet::Filter(const db::RecordSet &rs)>;
+
+// Rows where at least one of `campos` holds a text other than `valor`.
+RegraRegistros algumCampoDiferente(const QStringList &campos, const QString &valor);
+
+// What a file asks of the writer beyond its record set.
+struct RegrasGravacao {
+    // Which rows are written; empty: all. The filter stays on the record set afterwards.
+    RegraRegistros registros;
+    // Elements left out of a record when their value is empty (no line at all).
+    QStringList omiteVazios;
+};
 
 // Element name of each record: the file name with every ".xml" and ".XML"
 // removed (other spellings of the extension stay).
@@ -17,11 +34,12 @@ QString NomeElemento(const QString &arquivo);
 // `arquivo` by the element name. False, with nothing written, when cancel is
 // already set; false with the file left without its closing line when cancel
 // is set while writing; false after showing the error message when creating
-// or writing fails. For the element "Receita" the record set keeps a filter
-// that hides rows whose twelve monthly amounts are all "0.00".
-bool GravaXML(const QString &pasta, QString &arquivo, db::RecordSet &rs, const Cancelamento &cancel);
+// or writing fails.
+bool GravaXML(const QString &pasta, QString &arquivo, db::RecordSet &rs, const Cancelamento &cancel,
+              const RegrasGravacao &regras = {});
 
 // The same text written to an open device, which is closed on return.
-bool GravaXML(QIODevice &destino, const QString &elemento, db::RecordSet &rs, const Cancelamento &cancel);
+bool GravaXML(QIODevice &destino, const QString &elemento, db::RecordSet &rs, const Cancelamento &cancel,
+              const RegrasGravacao &regras = {});
 
 } // namespace vedev

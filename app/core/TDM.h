@@ -1,6 +1,6 @@
 #pragma once
 // The database data module: the program's one connection and the shared
-// record sets every window and the run work through.
+// record sets the windows work through.
 #include "db/Connection.h"
 #include "db/RecordSet.h"
 
@@ -11,13 +11,7 @@ public:
     TDM();
 
     db::Connection Conexao;
-    db::RecordSet CdsGeral;   // the generator's query routine
     db::RecordSet CdsAux;     // auxiliary queries
-    db::RecordSet cdsVer;
-    db::RecordSet cdsQr1;
-    db::RecordSet CdsEntidade;
-    db::RecordSet CdsCliente;
-    db::RecordSet CdsXml;     // fiscal-targets file
     db::RecordSet CdsLog;     // the error log
 
     // Opens Conexao with the parameters of the before-connect step.

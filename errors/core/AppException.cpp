@@ -291,10 +291,18 @@ void TfrmAppException::AppException(const QObject *sender, std::exception_ptr e)
 
 namespace {
 TfrmAppException *g_tratador = nullptr;
+
+// The guard of every entry point hands its errors here as soon as this
+// handler is part of the program.
+const bool g_registrado = [] {
+    defineTratadorExcecao(&trataExcecao);
+    return true;
+}();
 } // namespace
 
 void instalaTratadorExcecoes()
 {
+    defineTratadorExcecao(&trataExcecao);
     static std::unique_ptr<TfrmAppException> instancia;
     if (!instancia) {
         instancia = std::make_unique<TfrmAppException>();
@@ -304,7 +312,11 @@ void instalaTratadorExcecoes()
 
 TfrmAppException *tratadorExcecoes() { return g_tratador; }
 
-TratadorExcecoesEscopo::TratadorExcecoesEscopo(TfrmAppException *t) : m_anterior(g_tratador) { g_tratador = t; }
+TratadorExcecoesEscopo::TratadorExcecoesEscopo(TfrmAppException *t) : m_anterior(g_tratador)
+{
+    g_tratador = t;
+    defineTratadorExcecao(&trataExcecao);
+}
 TratadorExcecoesEscopo::~TratadorExcecoesEscopo() { g_tratador = m_anterior; }
 
 void trataExcecao(std::exception_ptr e, const QObject *sender) noexcept
@@ -321,11 +333,6 @@ void trataExcecao(std::exception_ptr e, const QObject *sender) noexcept
     } catch (...) {
         // Showing the error failed too; nothing more can be done for this event.
     }
-}
-
-bool executaProtegido(const std::function<void()> &f, const QObject *sender)
-{
-    return protegido(f, sender);
 }
 
 } // namespace vedev

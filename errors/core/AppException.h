@@ -3,6 +3,7 @@
 // (a button press, a window being shown, start-up), and the guard every entry
 // point runs its work in. The handler shows a Portuguese message and the
 // program goes on.
+#include "base/Guarda.h"
 #include "errors/core/AmbienteErros.h"
 
 #include <QList>
@@ -65,22 +66,8 @@ private:
 };
 
 // Hands an error to the installed handler; with none installed yet, shows its
-// text captioned with the application's name. Never throws.
+// text captioned with the application's name. Never throws. This is the
+// handler the guard (base/Guarda.h) reaches once errors/ is part of the program.
 void trataExcecao(std::exception_ptr e, const QObject *sender = nullptr) noexcept;
-
-// Runs f; any error it raises goes to trataExcecao. True when f finished.
-bool executaProtegido(const std::function<void()> &f, const QObject *sender = nullptr);
-
-template<class F>
-bool protegido(F &&f, const QObject *sender = nullptr)
-{
-    try {
-        std::forward<F>(f)();
-        return true;
-    } catch (...) {
-        trataExcecao(std::current_exception(), sender);
-        return false;
-    }
-}
 
 } // namespace vedev

@@ -1,8 +1,9 @@
 #pragma once
-// "InfoRemessa.xml": who sends the remittance, for which period, when.
+// "InfoRemessa.xml": the remittance header, one record.
+#include "generator/core/DefinicaoArquivo.h"
+
 namespace vedev {
 
-class Gerador;
-void gerarInfoRemessa(Gerador &g);
+const DefinicaoArquivo &arquivoInfoRemessa();
 
 } // namespace vedev

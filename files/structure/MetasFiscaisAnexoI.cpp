@@ -2,7 +2,7 @@
 
 #include "base/Configuracao.h"
 #include "format/Formata.h"
-#include "generator/core/GeracaoArquivo.h"
+#include "generator/core/ArquivoEmAndamento.h"
 
 #include <QFileInfo>
 
@@ -10,56 +10,77 @@ using namespace Qt::StringLiterals;
 
 namespace vedev {
 
-void gerarMetasFiscaisAnexoI(Gerador &g)
+namespace {
+
+// Element and the target's key in LDOMETAS.XML.
+struct Meta {
+    const char16_t *elemento;
+    const char16_t *chave;
+};
+constexpr Meta kMetas[] = {
+    {u"metaReceitaAnual", u"1"},        {u"receitaPrimaria", u"2"},
+    {u"metaDespesaAnual", u"3"},        {u"despesaPrimaria", u"4"},
+    {u"resultadoPrimario", u"5"},       {u"resultadoNominal", u"6"},
+    {u"dividaPublicaConsolidada", u"7"}, {u"dividaConsolidadaLiquida", u"8"},
+};
+
+// The value of the first row of the key in COD order; "0" when there is none.
+QString valorDaMeta(db::RecordSet &metas, QStringView chave)
 {
-    // Element and the target's key in LDOMETAS.XML.
-    static const struct { const char16_t *elemento; const char16_t *chave; } metas[] = {
-        {u"metaReceitaAnual", u"1"},        {u"receitaPrimaria", u"2"},
-        {u"metaDespesaAnual", u"3"},        {u"despesaPrimaria", u"4"},
-        {u"resultadoPrimario", u"5"},       {u"resultadoNominal", u"6"},
-        {u"dividaPublicaConsolidada", u"7"}, {u"dividaConsolidadaLiquida", u"8"},
-    };
-    static const ArquivoRemessa arquivo = [] {
-        ArquivoRemessa a{u"MetasFiscaisAnexoI"_s, u"MetaFiscalAnexoI.xml"_s, {}};
-        for (const auto &m : metas)
-            a.campos.append({{QString::fromUtf16(m.elemento), 'S', 15}, QString(), u"V"_s, 2});
-        return a;
-    }();
+    for (metas.first(); !metas.eof(); metas.next()) {
+        if (metas.text(u"COD").trimmed() == chave)
+            return metas.text(u"VCRRA");
+    }
+    return u"0"_s;
+}
 
-    g.CRIAR_ARQ(g.Tipo_Arq, arquivo.arquivo);
-    db::RecordSet &rs = preparaConjunto(g, arquivo);
-    g.visao().mostraBarraLinha(1);
+void gera(Execucao &execucao, const DefinicaoArquivo &definicao)
+{
+    ArquivoEmAndamento arquivo(execucao, definicao);
+    execucao.visao().mostraBarraLinha(1);
 
-    const QString ldo = localizaArquivo(CaminhoPadrao(u"D"_s, g.ambiente()), u"LDOMETAS.XML"_s);
+    const QString ldo = localizaArquivo(CaminhoPadrao(u"D"_s, execucao.parametros().ambiente), u"LDOMETAS.XML"_s);
+    db::RecordSet &rs = arquivo.registros();
     rs.append();
     if (QFileInfo::exists(ldo)) {
-        db::RecordSet &xml = g.CdsXml();
-        xml.close();
-        xml.loadFromFile(ldo);
-        xml.open();
-        xml.setOrderBy(u"COD"_s);
-        for (const auto &m : metas) {
-            QString bruto = u"0"_s;
-            // first row of the key in COD order
-            for (xml.first(); !xml.eof(); xml.next()) {
-                if (xml.text(u"COD").trimmed() == QStringView(m.chave)) {
-                    bruto = xml.text(u"VCRRA");
-                    break;
-                }
-            }
-            rs.setValue(QString::fromUtf16(m.elemento), FormataCampo(u"V", bruto, 2));
+        db::RecordSet metas(u"CdsXml"_s);
+        metas.loadFromFile(ldo);
+        metas.open();
+        metas.setOrderBy(u"COD"_s);
+        for (int i = 0; i < definicao.campos.size(); ++i) {
+            const Campo &c = definicao.campos.at(i);
+            arquivo.gravaCampo(c, FormataCampo(u"V", valorDaMeta(metas, kMetas[i].chave), c.tamanhoFormato()));
         }
-        xml.setOrderBy(QString());
     } else {
-        for (const auto &m : metas)
-            rs.setValue(QString::fromUtf16(m.elemento), u"0.00"_s);
+        for (const Campo &c : definicao.campos)
+            arquivo.gravaCampo(c, u"0.00"_s);
     }
     rs.post();
 
-    g.visao().avancaBarraLinha();
-    if (g.cancelado())
-        return;
-    g.Fecha_arq(g.Tipo_Arq, arquivo.arquivo, rs, rs.recordCount());
+    execucao.visao().avancaBarraLinha();
+    arquivo.finaliza();
+}
+
+QList<Campo> campos()
+{
+    QList<Campo> r;
+    for (const Meta &m : kMetas)
+        r.append({.elemento = QString::fromUtf16(m.elemento), .largura = 15, .formato = Formato::Valor, .tamanho = 2});
+    return r;
+}
+
+} // namespace
+
+const DefinicaoArquivo &arquivoMetasFiscaisAnexoI()
+{
+    static const DefinicaoArquivo definicao{
+        .conjunto = u"MetasFiscaisAnexoI"_s,
+        .arquivo = u"MetaFiscalAnexoI.xml"_s,
+        .campos = campos(),
+        .gera = &gera,
+        .instrucoes = [](const ParametrosGeracao &) { return QStringList{}; },
+    };
+    return definicao;
 }
 
 } // namespace vedev

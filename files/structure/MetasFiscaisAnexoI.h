@@ -1,8 +1,10 @@
 #pragma once
-// "MetaFiscalAnexoI.xml": the eight annual fiscal targets of LDOMETAS.XML.
+// "MetaFiscalAnexoI.xml": the fiscal targets of the budget guidelines
+// (LDOMETAS.XML of the year's data folder), one record.
+#include "generator/core/DefinicaoArquivo.h"
+
 namespace vedev {
 
-class Gerador;
-void gerarMetasFiscaisAnexoI(Gerador &g);
+const DefinicaoArquivo &arquivoMetasFiscaisAnexoI();
 
 } // namespace vedev

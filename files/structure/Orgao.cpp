@@ -1,23 +1,27 @@
 #include "files/structure/Orgao.h"
 
-#include "generator/core/GeracaoArquivo.h"
+#include "generator/core/ParametrosGeracao.h"
 
 using namespace Qt::StringLiterals;
 
 namespace vedev {
 
-void gerarOrgao(Gerador &g)
+const DefinicaoArquivo &arquivoOrgao()
 {
-    static const ArquivoRemessa arquivo{
-        u"Orgao"_s, u"Orgao.xml"_s,
-        {
-            {{u"idOrgao"_s, 'S', 2}, u"orgao"_s, u"I"_s, 2},
-            {{u"nome"_s, 'S', 100}, u"nome"_s, u"S"_s, 100},
-        }};
-    const bool filtro = g.Bim == u"00"_s ? true : g.FiltraEntidade;
-    geraArquivo(g, arquivo,
+    static const DefinicaoArquivo definicao{
+        .conjunto = u"Orgao"_s,
+        .arquivo = u"Orgao.xml"_s,
+        .campos = {
+            {.elemento = u"idOrgao"_s, .largura = 2, .formato = Formato::Inteiro, .coluna = u"orgao"_s},
+            {.elemento = u"nome"_s, .largura = 100, .formato = Formato::Texto, .coluna = u"nome"_s},
+        },
+        .consulta = [](const ParametrosGeracao &p) {
+            return Consulta{
                 u"SELECT     B.EMPRESA,     B.CGC AS CODUNDGESTORA,     (SELECT CADCLI.MEXER FROM CADCLI) AS EXERCICIO,     B.EMPRESA AS ORGAO,     B.NOME FROM TABEMPRESA B"_s,
-                filtro);
+                p.filtraEntidade};
+        },
+    };
+    return definicao;
 }
 
 } // namespace vedev

@@ -1,8 +1,9 @@
 #pragma once
 // "Orgao.xml": the organs (the entities of TABEMPRESA).
+#include "generator/core/DefinicaoArquivo.h"
+
 namespace vedev {
 
-class Gerador;
-void gerarOrgao(Gerador &g);
+const DefinicaoArquivo &arquivoOrgao();
 
 } // namespace vedev

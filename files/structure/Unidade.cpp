@@ -1,6 +1,6 @@
 #include "files/structure/Unidade.h"
 
-#include "generator/core/GeracaoArquivo.h"
+#include "generator/core/ParametrosGeracao.h"
 
 using namespace Qt::StringLiterals;
 
@@ -21,48 +21,51 @@ const QString kUnidadesOrcamento =
 const QString kUnidadesRestos =
     u"UNION SELECT DISTINCT A.EMPRESA,B.CGC AS CODUNDGESTORA,       (SELECT CADCLI.MEXER FROM CADCLI) AS EXERCICIO,       A.EMPRESA AS CODORGAO,       SUBSTRING(D.CODLO_ANT FROM 3 FOR 4) AS CODUNDORCAMENTARIA,       C.NOME, B.CGC AS CNPJ, COALESCE(C.CODAUDESP, 1) AS IDENTIFICADOR FROM DESDIS A INNER JOIN DESPES D ON A.FICHA = D.FICHA INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA INNER JOIN TABUNIDADE C ON SUBSTRING(D.CODLO_ANT FROM 3 FOR 4) =  C.ORGAO||C.UNIDADE AND A.PODER <> C.PODER WHERE (D.ANO_RESTO IS NOT NULL) AND (A.EXTRA = 'S')      AND D.TPEM NOT IN ('RD')      AND (D.VADEM<0 OR D.VADEM>0)      AND NOT EXISTS (SELECT Z.PKEMP FROM DESPES Z WHERE Z.PKEMP = D.PKEMPA AND Z.TPEM = 'RD')      AND (EXTRACT(YEAR FROM D.DATAE) < (SELECT CADCLI.MEXER FROM CADCLI)) "_s;
 
-QString identificador(Gerador &, const db::RecordSet &geral)
+QString identificador(const LinhaOrigem &linha)
 {
-    const db::Value &v = geral.value(u"Identificador");
+    const db::Value &v = linha.valor(u"Identificador");
     const qint64 n = v.isNull() || v.toString().trimmed().isEmpty() ? 0 : v.toInt();
     const QString digitos = QString::number(n < 0 ? -n : n).rightJustified(2, u'0');
     return n < 0 ? u"-"_s + digitos : digitos;
 }
 
-void confereIdentificador(Gerador &g, const db::RecordSet &geral)
+void confereIdentificador(const LinhaOrigem &linha)
 {
-    if (!geral.text(u"identificador").isEmpty())
+    if (!linha.texto(u"identificador").isEmpty())
         return;
-    g.LOG(u"E"_s,
-          u"Identificador da Unidade Orçamentária "_s + geral.text(u"CodOrgao") + geral.text(u"CodUndOrcamentaria")
-              + u" "_s + u"deverá ser informado!!!"_s,
-          u"Entre no Módulo VED-EV, clique no botão \"Tipo Unid.Orçam.\" e efetue o acerto."_s);
+    linha.LOG(Gravidade::Impeditivo,
+              u"Identificador da Unidade Orçamentária "_s + linha.texto(u"CodOrgao") + linha.texto(u"CodUndOrcamentaria")
+                  + u" "_s + u"deverá ser informado!!!"_s,
+              u"Entre no Módulo VED-EV, clique no botão \"Tipo Unid.Orçam.\" e efetue o acerto."_s);
+}
+
+Consulta consulta(const ParametrosGeracao &p)
+{
+    if (p.referencia.ehOrcamento())
+        return {kUnidadesOrcamento, true};
+    if (p.referencia == Referencia::bimestre(1))
+        return {kUnidadesDasFichas + kUnidadesRestos, p.filtraEntidade};
+    return {kUnidadesDasFichas, p.filtraEntidade};
 }
 
 } // namespace
 
-void gerarUnidade(Gerador &g)
+const DefinicaoArquivo &arquivoUnidade()
 {
-    static const ArquivoRemessa arquivo{
-        u"Unidade"_s, u"UnidadeOrcamentaria.xml"_s,
-        {
-            {{u"idUnidadeOrcamentaria"_s, 'S', 4}, u"CodUndOrcamentaria"_s, u"I"_s, 4},
-            {{u"idOrgao"_s, 'S', 2}, u"CodOrgao"_s, u"I"_s, 2},
-            {{u"nome"_s, 'S', 100}, u"nome"_s, u"S"_s, 100},
-            {{u"identificador"_s, 'S', 2}, QString(), u"I"_s, 2, &identificador},
-            {{u"cnpj"_s, 'S', 14}, u"CNPJ"_s, u"I"_s, 14},
-        }};
-    QString sql;
-    bool filtro = g.FiltraEntidade;
-    if (g.Bim == u"00"_s) {
-        sql = kUnidadesOrcamento;
-        filtro = true;
-    } else if (g.Bim == u"01"_s) {
-        sql = kUnidadesDasFichas + kUnidadesRestos;
-    } else {
-        sql = kUnidadesDasFichas;
-    }
-    geraArquivo(g, arquivo, sql, filtro, &confereIdentificador);
+    static const DefinicaoArquivo definicao{
+        .conjunto = u"Unidade"_s,
+        .arquivo = u"UnidadeOrcamentaria.xml"_s,
+        .campos = {
+            {.elemento = u"idUnidadeOrcamentaria"_s, .largura = 4, .formato = Formato::Inteiro, .coluna = u"CodUndOrcamentaria"_s},
+            {.elemento = u"idOrgao"_s, .largura = 2, .formato = Formato::Inteiro, .coluna = u"CodOrgao"_s},
+            {.elemento = u"nome"_s, .largura = 100, .formato = Formato::Texto, .coluna = u"nome"_s},
+            {.elemento = u"identificador"_s, .largura = 2, .formato = Formato::Inteiro, .valor = &identificador},
+            {.elemento = u"cnpj"_s, .largura = 14, .formato = Formato::Inteiro, .coluna = u"CNPJ"_s},
+        },
+        .consulta = &consulta,
+        .confere = &confereIdentificador,
+    };
+    return definicao;
 }
 
 } // namespace vedev

@@ -1,8 +1,10 @@
 #pragma once
-// "UnidadeOrcamentaria.xml": the budget units with the court's identifier.
+// "UnidadeOrcamentaria.xml": the budget units of the expense budget lines
+// (of the initial budget and the multi-year plan for "00").
+#include "generator/core/DefinicaoArquivo.h"
+
 namespace vedev {
 
-class Gerador;
-void gerarUnidade(Gerador &g);
+const DefinicaoArquivo &arquivoUnidade();
 
 } // namespace vedev

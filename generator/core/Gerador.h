@@ -1,19 +1,24 @@
 #pragma once
-// The generation run without widgets: run fields, the query routine, the
-// life of each output file, the error log, the pre-generation checks and the
-// journal adjustments. The generator window and vedev-gerar drive the same
-// object; only the view (VisaoGeracao) differs.
+// The run driver: validates the choices, derives the period, runs the
+// pre-generation checks and the account-code correction, calls the file
+// generators of the reference in their order, closes with the error log and
+// the summary, and locks the journal up to the period's end. The generator
+// window and vedev-gerar drive the same object; only the view differs.
+#include "base/Cancelamento.h"
 #include "base/Configuracao.h"
 #include "db/Connection.h"
-#include "db/RecordSet.h"
-#include "base/Cancelamento.h"
+#include "generator/core/EstadoGeracao.h"
+#include "generator/core/Execucao.h"
+#include "generator/core/LogErros.h"
+#include "generator/core/ParametrosGeracao.h"
+#include "generator/core/Referencia.h"
+#include "generator/core/TabelaGeradores.h"
+#include "generator/core/Verificacoes.h"
 #include "generator/core/VisaoGeracao.h"
 
-#include <QDate>
-#include <QHash>
 #include <QString>
 #include <functional>
-#include <memory>
+#include <optional>
 
 namespace vedev {
 
@@ -28,7 +33,7 @@ struct ContextoGeracao {
     // The program-wide error log (TDM's CdsLog); null: the run keeps its own.
     db::RecordSet *cdsLog = nullptr;
     // Refused write of the entity record (the update-error handler); null:
-    // the default Portuguese message.
+    // the engine's message in a plain error box.
     std::function<void(const QString &mensagem)> trataErroAtualizacao;
 };
 
@@ -45,16 +50,15 @@ public:
         Falha,                  // an error of the environment ended the run
     };
 
-    // What the person chose.
+    // What the person chose, already read from the window or the command line.
     struct Pedido {
-        QString referencia;      // reference text ("03 - BIMESTRE") or its code ("03")
-        QString entidade;        // entity text ("00002 - CAMARA MUNICIPAL"): first five characters
-        QString pasta;           // folder field
-        int posicaoEntidade = -1;// position in the entity list (TCETOPARAM.INI "UNIDADE"); -1: not written
+        std::optional<Referencia> referencia; // none: nothing chosen
+        qint64 entidade = 0;                  // EMPRESA
+        QString pasta;                        // folder field
+        int posicaoEntidade = -1;             // position in the entity list (TCETOPARAM.INI "UNIDADE"); -1: not written
     };
 
     explicit Gerador(const ContextoGeracao &contexto);
-    ~Gerador();
     Gerador(const Gerador &) = delete;
     Gerador &operator=(const Gerador &) = delete;
 
@@ -63,94 +67,37 @@ public:
     Resultado executa(const Pedido &pedido);
     Resultado resultado() const { return m_resultado; }
 
-    // Entity list of the window: "SELECT * FROM TABEMPRESA ORDER BY  NOME ASC".
+    // Entity list of the window.
     struct ItemEntidade { qint64 empresa; QString nome; QString texto; };
     static QList<ItemEntidade> listaEntidades(db::Connection &conexao);
 
-    // --- run fields (read by the file generators)
-    QString Caminho, Pasta, Tipo_Arq, Arquivo, Entidade, Bim, Ano, Mes1, Mes2, dtini, dtfim;
-    bool Erro = false;
-    bool ErroGeral = false;
-    QString ErroTipo;
-    QString ErroTipoGeral;
-    // --- run-wide values
-    bool FiltraEntidade = true;
-    QString OrgaoPadrao;
-    QString UnidadePadrao;
+    // The parameters of the last run, as far as it got.
+    const ParametrosGeracao &parametros() const { return m_parametros; }
+    LogErros &log() { return m_log; }
+    const LogErros &log() const { return m_log; }
+    const Verificacoes &verificacoes() const { return m_verificacoes; }
+    EstadoGeracao &estado() { return m_estado; }
+    // The remittance record set of a file, kept between runs.
+    db::RecordSet &conjunto(const QString &nome) { return m_conjuntos.conjunto(nome); }
 
-    // --- services for the generators
-    db::Connection &conexao() { return *m_ctx.conexao; }
-    VisaoGeracao &visao() { return *m_ctx.visao; }
-    Cancelamento &cancelamento() { return *m_ctx.cancelamento; }
-    bool cancelado() const { return m_ctx.cancelamento->ativo(); }
-    const Ambiente &ambiente() const { return m_ctx.ambiente; }
-    db::RecordSet &CdsGeral() { return m_cdsGeral; }
-    db::RecordSet &CdsLog() { return *m_cdsLog; }
-    db::RecordSet &CdsXml() { return m_cdsXml; }
-    // The remittance record set of a file, kept between runs (TACP).
-    db::RecordSet &conjunto(const QString &nome);
-
-    // Query routine: whole result in CdsGeral, filtered in memory by EMPRESA
-    // when `filtro` and the entity is not 0; shows the row's bar sized to it.
-    void SQL(const QString &sql, bool filtro);
-    void CRIAR_ARQ(const QString &tipo, const QString &arquivo);
-    void Fecha_arq(const QString &tipo, const QString &arquivo, db::RecordSet &conjunto, int registros);
-    void LOG(const QString &tipo, const QString &problema, const QString &correcao);
-    // Deletes LOG_TCEAL.XML beside the program and stores CdsLog there when open.
-    void salvaLog();
+    // LOG_TCEAL.XML beside the program.
     QString arquivoLog() const;
     QString pastaDepuracao() const;
 
-    // --- pre-generation checks, in the order the run makes them; each
-    // gives false when it blocks (its message already shown).
-    bool verificacoes();
-    bool C1_PlanoDeContas();
-    void C2_LarguraNiveis();
-    bool C3_OrgaoUnidadePadrao();
-    bool C4_TabelaReceitas();
-    void C5_DiarioAtualizado();
-    bool C6_Vinculos();
-    bool C7_BalancetesMensais();
-    bool C8_Finalizacao();
-    bool C9_FinalizacaoPorEntidade();
-    bool C10_ReceitasNivel11();
-    bool ConfereReceitas(const QString &primeiroDia, const QString &ultimoDia);
-    bool ConfereDespesas(const QString &primeiroDia, const QString &ultimoDia);
-    const db::RecordSet &cdsErroVin() const { return m_cdsErroVin; }
-    const db::RecordSet &cdsRecErro() const { return m_cdsRecErro; }
-
-    // --- database adjustments around the generation
-    void ACERTA_ERRO();
-    void TRAVA_DIARIO(const QDate &data);
-
-    // Sets the period fields from Bim and Ano; false for an unknown code.
-    bool definePeriodo();
-
-    // "1,500 Kb": kilobytes with three decimals and a decimal comma.
-    static QString textoTamanho(double kb);
-    // "#,##0.00" with Brazilian separators: "1.234,56".
-    static QString formataValor(const db::Decimal &d);
-
 private:
     bool valida(const Pedido &pedido);
-    void geraBloco(int bloco);
+    void geraBloco(Execucao &execucao, Bloco bloco);
     void fechamento();
-    db::Value valorUnico(const QString &sql, const QString &campo);
-    db::Decimal totalArredondado(const QString &sql);
-    bool confere(const QString &sqlA, const QString &sqlB, const QString &cabecalho,
-                 const QString &rodape, const QString &texto);
-    bool lockAtual(db::Value &valor);
-    void gravaTrava(const db::Value &valor);
-    void erroAtualizacao(const QString &mensagem);
+    void salvaLog();
+    VisaoGeracao &visao() { return *m_ctx.visao; }
+    bool cancelado() const { return m_ctx.cancelamento->ativo(); }
 
     ContextoGeracao m_ctx;
-    db::RecordSet m_cdsGeral;
-    db::RecordSet m_cdsXml;
-    db::RecordSet m_cdsErroVin;
-    db::RecordSet m_cdsRecErro;
-    std::unique_ptr<db::RecordSet> m_cdsLogProprio;
-    db::RecordSet *m_cdsLog = nullptr;
-    QHash<QString, std::shared_ptr<db::RecordSet>> m_conjuntos;
+    LogErros m_log;
+    EstadoGeracao m_estado;
+    ConjuntosRemessa m_conjuntos;
+    Verificacoes m_verificacoes;
+    ParametrosGeracao m_parametros;
     Resultado m_resultado = Resultado::Nenhum;
 };
 

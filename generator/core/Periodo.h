@@ -1,8 +1,9 @@
 #pragma once
 // Period of a reference: months, first and last day, subfolder and the
 // file-type labels of the status list.
+#include "generator/core/Referencia.h"
+
 #include <QString>
-#include <optional>
 
 namespace vedev {
 
@@ -16,18 +17,16 @@ struct Periodo {
 
 bool anoBissexto(int ano);
 
-// Period of a reference code ("00".."08") in the fiscal year `ano` (four digits).
-// nullopt for an unknown code. Raises ConversionError when `ano` is not a number
-// and the code needs it.
-std::optional<Periodo> periodoDaReferencia(const QString &bim, const QString &ano);
+// Period of a reference in the fiscal year `ano`.
+Periodo periodoDaReferencia(const Referencia &referencia, int ano);
 
 // "ORC_INICIAL" + separator for "00", otherwise "BIM" + code + year + separator.
-QString pastaDaReferencia(const QString &bim, const QString &ano);
+QString pastaDaReferencia(const Referencia &referencia, int ano);
 
 // File type of the first block ("Relacional", or "07ª Remessa" / "08ª Remessa").
-QString tipoArquivoPrimeiroBloco(const QString &bim);
+QString tipoArquivoPrimeiroBloco(const Referencia &referencia);
 // File type of the second block ("Orçamento", "03º Bimestre", "07ª Remessa", ...).
-QString tipoArquivoSegundoBloco(const QString &bim);
+QString tipoArquivoSegundoBloco(const Referencia &referencia);
 
 // The workstation's folder separator (backslash on Windows, slash elsewhere).
 QChar separadorPasta();

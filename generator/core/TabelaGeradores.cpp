@@ -5,83 +5,111 @@
 #include "files/structure/Orgao.h"
 #include "files/structure/Unidade.h"
 
+#include <QSet>
+
 using namespace Qt::StringLiterals;
 
 namespace vedev {
 
-bool EntradaGerador::chamadoPor(const QString &bim) const
+bool EntradaGerador::chamadoPor(const Referencia &r) const
 {
-    if (bim == u"00"_s)
-        return orcamento;
-    if (bim == u"07"_s)
-        return setima;
-    if (bim == u"08"_s)
-        return oitava;
-    if (bim.size() == 2 && bim >= u"01"_s && bim <= u"06"_s)
-        return bimestre;
+    switch (r.tipo()) {
+    case Referencia::Tipo::Orcamento: return remessas & Orcamento;
+    case Referencia::Tipo::Bimestre: return remessas & Bimestres;
+    case Referencia::Tipo::Setima: return remessas & Setima;
+    case Referencia::Tipo::Oitava: return remessas & Oitava;
+    }
     return false;
 }
 
 const QList<EntradaGerador> &tabelaGeradores()
 {
-    // nome, bloco, "00", "01".."06", "07", "08", function (null until it lands)
+    constexpr Bloco B1 = Bloco::Primeiro, B2 = Bloco::Segundo;
+    constexpr unsigned Periodos = Bimestres | Setima | Oitava;
     static const QList<EntradaGerador> tabela = {
-        {u"Orgao"_s,                        1, true,  true,  true,  true,  &gerarOrgao},
-        {u"Unidade"_s,                      1, true,  true,  true,  true,  &gerarUnidade},
-        {u"Funcao"_s,                       1, true,  true,  true,  true,  nullptr},
-        {u"SubFuncao"_s,                    1, true,  true,  true,  true,  nullptr},
-        {u"Programa"_s,                     1, true,  true,  true,  true,  nullptr},
-        {u"ProjAtiv"_s,                     1, true,  true,  true,  true,  nullptr},
-        {u"RecursoVinculado"_s,             1, true,  true,  true,  true,  nullptr},
-        {u"RubricaDespesa"_s,               1, true,  true,  true,  true,  nullptr},
-        {u"ContaReceita"_s,                 1, true,  true,  true,  true,  nullptr},
-        {u"Convenio"_s,                     1, true,  true,  true,  true,  nullptr},
-        {u"DividaConsolidada"_s,            1, true,  true,  true,  true,  nullptr},
-        {u"Precatorio"_s,                   1, true,  true,  true,  true,  nullptr},
-        {u"LeisOrcamentarias"_s,            1, true,  false, false, false, nullptr},
-        {u"PPA"_s,                          1, true,  false, false, false, nullptr},
-        {u"LOAReceita"_s,                   1, true,  false, false, false, nullptr},
-        {u"LOADespesa"_s,                   1, true,  false, false, false, nullptr},
-        {u"MetasFiscaisAnexoI"_s,           1, true,  false, false, false, &gerarMetasFiscaisAnexoI},
-        {u"Credor"_s,                       1, false, true,  true,  true,  nullptr},
-        {u"MovimentoContabil"_s,            2, false, true,  true,  false, nullptr},
-        {u"RecDespExtraOrcamentarias"_s,    2, false, true,  false, false, nullptr},
-        {u"Transferencias"_s,               2, false, true,  false, false, nullptr},
-        {u"AlteracoesLeis"_s,               2, false, true,  true,  true,  nullptr},
-        {u"DecretoAlteracaoOrcamentaria"_s, 2, false, true,  true,  true,  nullptr},
-        {u"BalanceteDespesa"_s,             2, false, true,  true,  true,  nullptr},
-        {u"BalanceteVerificacao"_s,         2, false, true,  true,  true,  nullptr},
-        {u"BalanceteReceita"_s,             2, false, true,  true,  true,  nullptr},
-        {u"Receita"_s,                      2, false, true,  false, false, nullptr},
-        {u"Empenhos"_s,                     2, false, true,  false, false, nullptr},
-        {u"Liquidacao"_s,                   2, false, true,  false, false, nullptr},
-        {u"ComprovanteLiquidacao"_s,        2, false, true,  false, false, nullptr},
-        {u"Pagamento"_s,                    2, false, true,  false, false, nullptr},
-        {u"DepositoPagamento"_s,            2, false, true,  false, false, nullptr},
-        {u"PagamentoFinanceiro"_s,          2, false, true,  false, false, nullptr},
-        {u"ContaDisponibilidade"_s,         2, false, true,  true,  true,  nullptr},
-        {u"BemAtivoImobilizado"_s,          2, false, false, true,  true,  nullptr},
-        {u"InfoRemessa"_s,                  2, true,  true,  true,  true,  &gerarInfoRemessa},
+        {.nome = u"Orgao"_s,                        .bloco = B1, .remessas = Todas,     .definicao = &arquivoOrgao},
+        {.nome = u"Unidade"_s,                      .bloco = B1, .remessas = Todas,     .definicao = &arquivoUnidade},
+        {.nome = u"Funcao"_s,                       .bloco = B1, .remessas = Todas},
+        {.nome = u"SubFuncao"_s,                    .bloco = B1, .remessas = Todas},
+        {.nome = u"Programa"_s,                     .bloco = B1, .remessas = Todas},
+        {.nome = u"ProjAtiv"_s,                     .bloco = B1, .remessas = Todas},
+        {.nome = u"RecursoVinculado"_s,             .bloco = B1, .remessas = Todas},
+        {.nome = u"RubricaDespesa"_s,               .bloco = B1, .remessas = Todas},
+        {.nome = u"ContaReceita"_s,                 .bloco = B1, .remessas = Todas,
+         .produz = {Produto::ListaReceitas, Produto::ListaDeducoes}},
+        {.nome = u"Convenio"_s,                     .bloco = B1, .remessas = Todas},
+        {.nome = u"DividaConsolidada"_s,            .bloco = B1, .remessas = Todas},
+        {.nome = u"Precatorio"_s,                   .bloco = B1, .remessas = Todas},
+        {.nome = u"LeisOrcamentarias"_s,            .bloco = B1, .remessas = Orcamento},
+        {.nome = u"PPA"_s,                          .bloco = B1, .remessas = Orcamento},
+        {.nome = u"LOAReceita"_s,                   .bloco = B1, .remessas = Orcamento,
+         .precisa = {Produto::ListaReceitas, Produto::ListaDeducoes}},
+        {.nome = u"LOADespesa"_s,                   .bloco = B1, .remessas = Orcamento},
+        {.nome = u"MetasFiscaisAnexoI"_s,           .bloco = B1, .remessas = Orcamento, .definicao = &arquivoMetasFiscaisAnexoI},
+        {.nome = u"Credor"_s,                       .bloco = B1, .remessas = Periodos},
+        {.nome = u"MovimentoContabil"_s,            .bloco = B2, .remessas = Bimestres | Setima},
+        {.nome = u"RecDespExtraOrcamentarias"_s,    .bloco = B2, .remessas = Bimestres},
+        {.nome = u"Transferencias"_s,               .bloco = B2, .remessas = Bimestres},
+        {.nome = u"AlteracoesLeis"_s,               .bloco = B2, .remessas = Periodos},
+        {.nome = u"DecretoAlteracaoOrcamentaria"_s, .bloco = B2, .remessas = Periodos},
+        {.nome = u"BalanceteDespesa"_s,             .bloco = B2, .remessas = Periodos},
+        {.nome = u"BalanceteVerificacao"_s,         .bloco = B2, .remessas = Periodos},
+        {.nome = u"BalanceteReceita"_s,             .bloco = B2, .remessas = Periodos,
+         .precisa = {Produto::ListaDeducoes}},
+        {.nome = u"Receita"_s,                      .bloco = B2, .remessas = Bimestres,
+         .precisa = {Produto::ListaReceitas, Produto::ListaDeducoes}},
+        {.nome = u"Empenhos"_s,                     .bloco = B2, .remessas = Bimestres},
+        {.nome = u"Liquidacao"_s,                   .bloco = B2, .remessas = Bimestres},
+        {.nome = u"ComprovanteLiquidacao"_s,        .bloco = B2, .remessas = Bimestres},
+        {.nome = u"Pagamento"_s,                    .bloco = B2, .remessas = Bimestres},
+        {.nome = u"DepositoPagamento"_s,            .bloco = B2, .remessas = Bimestres},
+        {.nome = u"PagamentoFinanceiro"_s,          .bloco = B2, .remessas = Bimestres},
+        {.nome = u"ContaDisponibilidade"_s,         .bloco = B2, .remessas = Periodos},
+        {.nome = u"BemAtivoImobilizado"_s,          .bloco = B2, .remessas = Setima | Oitava},
+        {.nome = u"InfoRemessa"_s,                  .bloco = B2, .remessas = Todas,     .definicao = &arquivoInfoRemessa},
     };
     return tabela;
 }
 
-QList<EntradaGerador> geradoresDaReferencia(const QString &bim, int bloco, bool soDisponiveis)
+QList<EntradaGerador> geradoresDaReferencia(const Referencia &r, Bloco bloco, bool soDisponiveis)
 {
-    QList<EntradaGerador> r;
+    QList<EntradaGerador> lista;
     for (const EntradaGerador &e : tabelaGeradores()) {
-        if (e.bloco == bloco && e.chamadoPor(bim) && (!soDisponiveis || e.funcao))
-            r.append(e);
+        if (e.bloco == bloco && e.chamadoPor(r) && (!soDisponiveis || e.disponivel()))
+            lista.append(e);
     }
-    return r;
+    return lista;
 }
 
-QStringList nomesGeradores(const QString &bim, int bloco, bool soDisponiveis)
+QStringList nomesGeradores(const Referencia &r, Bloco bloco, bool soDisponiveis)
 {
-    QStringList r;
-    for (const EntradaGerador &e : geradoresDaReferencia(bim, bloco, soDisponiveis))
-        r.append(e.nome);
-    return r;
+    QStringList nomes;
+    for (const EntradaGerador &e : geradoresDaReferencia(r, bloco, soDisponiveis))
+        nomes.append(e.nome);
+    return nomes;
+}
+
+QString dependenciaFaltante(const QList<EntradaGerador> &ordem)
+{
+    QSet<Produto> prontos;
+    for (const EntradaGerador &e : ordem) {
+        for (Produto p : e.precisa) {
+            if (!prontos.contains(p)) {
+                return u"O arquivo de "_s + e.nome + u" precisa da "_s + nomeProduto(p)
+                    + u", que nenhum arquivo gerado antes dele prepara nesta versão do programa.\r"_s
+                    + u"A geração foi interrompida para não gravar arquivos incompletos."_s;
+            }
+        }
+        for (Produto p : e.produz)
+            prontos.insert(p);
+    }
+    return QString();
+}
+
+QString dependenciaFaltante(const Referencia &r)
+{
+    return dependenciaFaltante(geradoresDaReferencia(r, Bloco::Primeiro, true)
+                               + geradoresDaReferencia(r, Bloco::Segundo, true));
 }
 
 } // namespace vedev

@@ -1,25 +1,40 @@
 #pragma once
-// Which file generators each reference calls, and in which order: held as
-// data so that the order lives in one table and not in the driver's code.
+// Which file generators each reference calls, in which order, and what each
+// prepares for the ones after it: held as data so that the order lives in one
+// table and not in the driver's code.
+#include "generator/core/DefinicaoArquivo.h"
+#include "generator/core/EstadoGeracao.h"
+#include "generator/core/Referencia.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace vedev {
 
-class Gerador;
-using FuncaoGerador = void (*)(Gerador &);
+// The references that call a generator.
+enum Remessas : unsigned {
+    Orcamento = 1,   // "00"
+    Bimestres = 2,   // "01".."06"
+    Setima = 4,      // "07"
+    Oitava = 8,      // "08"
+    Todas = Orcamento | Bimestres | Setima | Oitava,
+};
+
+// 1: before the file type changes; 2: after.
+enum class Bloco { Primeiro = 1, Segundo = 2 };
 
 struct EntradaGerador {
-    QString nome;        // method name of the generator ("Orgao", "Unidade", ...)
-    int bloco = 1;       // 1: before the file type changes; 2: after
-    bool orcamento = false;  // "00"
-    bool bimestre = false;   // "01".."06"
-    bool setima = false;     // "07"
-    bool oitava = false;     // "08"
-    FuncaoGerador funcao = nullptr; // null while the generator is not part of this build
+    QString nome;                 // the generator's name ("Orgao", "Unidade", ...)
+    Bloco bloco = Bloco::Primeiro;
+    unsigned remessas = 0;        // Remessas flags
+    // The file's definition; null while the generator is not part of this build.
+    const DefinicaoArquivo &(*definicao)() = nullptr;
+    QList<Produto> produz = {};   // prepared here for later generators of the run
+    QList<Produto> precisa = {};  // must have been prepared earlier in the run
 
-    bool chamadoPor(const QString &bim) const;
+    bool chamadoPor(const Referencia &r) const;
+    bool disponivel() const { return definicao != nullptr; }
 };
 
 // Every generator of the remittance, in calling order.
@@ -27,7 +42,13 @@ const QList<EntradaGerador> &tabelaGeradores();
 
 // The generators of one block for a reference, in calling order. With
 // `soDisponiveis` only those built into this program.
-QList<EntradaGerador> geradoresDaReferencia(const QString &bim, int bloco, bool soDisponiveis = false);
-QStringList nomesGeradores(const QString &bim, int bloco, bool soDisponiveis = false);
+QList<EntradaGerador> geradoresDaReferencia(const Referencia &r, Bloco bloco, bool soDisponiveis = false);
+QStringList nomesGeradores(const Referencia &r, Bloco bloco, bool soDisponiveis = false);
+
+// Empty when every generator of `ordem` finds what it needs made by one
+// before it; otherwise the message that stops the run.
+QString dependenciaFaltante(const QList<EntradaGerador> &ordem);
+// The same for the built generators a reference calls, in calling order.
+QString dependenciaFaltante(const Referencia &r);
 
 } // namespace vedev

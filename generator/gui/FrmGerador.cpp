@@ -4,9 +4,11 @@
 #include "app/core/TDM.h"
 #include "app/gui/DMImg.h"
 #include "app/gui/PreviewRelatorio.h"
-#include "errors/core/AppException.h"
+#include "base/Errors.h"
+#include "base/Guarda.h"
 #include "format/Rotinas.h"
 #include "generator/core/Gerador.h"
+#include "generator/core/InstrucoesExecucao.h"
 #include "report/RelatorioLog.h"
 #include "report/RelatoriosVerificacao.h"
 
@@ -27,6 +29,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
 
 namespace vedev {
 
@@ -53,86 +57,88 @@ TFrmGerador::TFrmGerador(TDM &dm, const ContextoGeracao &base, QWidget *parent)
         m_cancelamentoProprio = std::make_unique<Cancelamento>();
         ctx.cancelamento = m_cancelamentoProprio.get();
     }
+    m_cancelamento = ctx.cancelamento;
+    m_ambiente = ctx.ambiente;
     m_gerador = std::make_unique<Gerador>(ctx);
 
     setObjectName(QStringLiteral("FrmGerador"));
     auto *v = new QVBoxLayout(this);
 
-    PnTitulo = new QLabel(this);
-    PnTitulo->setObjectName(QStringLiteral("PnTitulo"));
-    PnTitulo->setStyleSheet(QStringLiteral("background: #23475f; color: white; font: bold 12pt 'Tahoma'; padding: 6px;"));
-    v->addWidget(PnTitulo);
+    m_titulo = new QLabel(this);
+    m_titulo->setObjectName(QStringLiteral("PnTitulo"));
+    m_titulo->setStyleSheet(QStringLiteral("background: #23475f; color: white; font: bold 12pt 'Tahoma'; padding: 6px;"));
+    v->addWidget(m_titulo);
 
     auto *escolhas = new QGridLayout;
     escolhas->addWidget(new QLabel(QStringLiteral("Referência"), this), 0, 0);
-    CbRef = new QComboBox(this);
-    CbRef->setObjectName(QStringLiteral("CbRef"));
+    m_referencias = new QComboBox(this);
+    m_referencias->setObjectName(QStringLiteral("CbRef"));
     for (const char16_t *r : kReferencias)
-        CbRef->addItem(QString::fromUtf16(r));
-    CbRef->setCurrentIndex(-1);
-    escolhas->addWidget(CbRef, 1, 0);
+        m_referencias->addItem(QString::fromUtf16(r));
+    m_referencias->setCurrentIndex(-1);
+    escolhas->addWidget(m_referencias, 1, 0);
 
     escolhas->addWidget(new QLabel(QStringLiteral("Entidade"), this), 0, 1);
-    CbEnt = new QComboBox(this);
-    CbEnt->setObjectName(QStringLiteral("CbEnt"));
-    CbEnt->setMinimumWidth(320);
-    escolhas->addWidget(CbEnt, 1, 1);
+    m_entidades = new QComboBox(this);
+    m_entidades->setObjectName(QStringLiteral("CbEnt"));
+    m_entidades->setMinimumWidth(320);
+    escolhas->addWidget(m_entidades, 1, 1);
 
     escolhas->addWidget(new QLabel(QStringLiteral("Caminho onde os Arquivos serão Gerados"), this), 0, 2);
     auto *pasta = new QHBoxLayout;
-    EdtLocal = new QLineEdit(this);
-    EdtLocal->setObjectName(QStringLiteral("EdtLocal"));
-    pasta->addWidget(EdtLocal, 1);
-    sb = new QToolButton(this);
-    sb->setObjectName(QStringLiteral("sb"));
-    sb->setText(QStringLiteral("..."));
-    pasta->addWidget(sb);
+    m_pasta = new QLineEdit(this);
+    m_pasta->setObjectName(QStringLiteral("EdtLocal"));
+    pasta->addWidget(m_pasta, 1);
+    m_escolhePasta = new QToolButton(this);
+    m_escolhePasta->setObjectName(QStringLiteral("sb"));
+    m_escolhePasta->setText(QStringLiteral("..."));
+    pasta->addWidget(m_escolhePasta);
     escolhas->addLayout(pasta, 1, 2);
     escolhas->setColumnStretch(2, 1);
     v->addLayout(escolhas);
 #ifdef Q_OS_WIN
     // The file system ignores case there, so the folder is typed in upper case.
-    connect(EdtLocal, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const int pos = EdtLocal->cursorPosition();
-        EdtLocal->setText(t.toUpper());
-        EdtLocal->setCursorPosition(pos);
+    connect(m_pasta, &QLineEdit::textEdited, this, [this](const QString &t) {
+        const int pos = m_pasta->cursorPosition();
+        m_pasta->setText(t.toUpper());
+        m_pasta->setCursorPosition(pos);
     });
 #endif
 
-    lstArqs = new QTreeWidget(this);
-    lstArqs->setObjectName(QStringLiteral("lstArqs"));
-    lstArqs->setRootIsDecorated(false);
-    lstArqs->setUniformRowHeights(true);
-    lstArqs->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Status"), QStringLiteral("Tipo de Arquivo"),
+    m_arquivos = new QTreeWidget(this);
+    m_arquivos->setObjectName(QStringLiteral("lstArqs"));
+    m_arquivos->setRootIsDecorated(false);
+    m_arquivos->setUniformRowHeights(true);
+    m_arquivos->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Status"), QStringLiteral("Tipo de Arquivo"),
                               QStringLiteral("Registros"), QStringLiteral("Data"), QStringLiteral("Tamanho")});
     const int larguras[] = {300, 180, 90, 70, 90, 96};
     for (int i = 0; i < 6; ++i)
-        lstArqs->setColumnWidth(i, larguras[i]);
-    lstArqs->setStyleSheet(QStringLiteral("QTreeWidget::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }"));
-    v->addWidget(lstArqs, 1);
+        m_arquivos->setColumnWidth(i, larguras[i]);
+    m_arquivos->setStyleSheet(QStringLiteral("QTreeWidget::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }"));
+    v->addWidget(m_arquivos, 1);
     v->addWidget(montaLegenda());
 
     v->addWidget(new QLabel(QStringLiteral("Progresso Geral de Criação dos Arquivos de Envio ao Tribunal de Contas"), this));
-    p3 = new QProgressBar(this);
-    p3->setObjectName(QStringLiteral("p3"));
-    p3->setStyleSheet(textoBarra());
-    p3->setValue(0);
-    v->addWidget(p3);
+    m_progressoGeral = new QProgressBar(this);
+    m_progressoGeral->setObjectName(QStringLiteral("p3"));
+    m_progressoGeral->setStyleSheet(textoBarra());
+    m_progressoGeral->setValue(0);
+    v->addWidget(m_progressoGeral);
 
     auto *botoes = new QHBoxLayout;
     botoes->addStretch(1);
-    RzBitBtn1 = new QPushButton(QStringLiteral("&Gerar Arquivos"), this);
-    RzBitBtn1->setObjectName(QStringLiteral("RzBitBtn1"));
-    RzBitBtn2 = new QPushButton(QStringLiteral("Cancela&r"), this);
-    RzBitBtn2->setObjectName(QStringLiteral("RzBitBtn2"));
-    botoes->addWidget(RzBitBtn1);
-    botoes->addWidget(RzBitBtn2);
+    m_gerar = new QPushButton(QStringLiteral("&Gerar Arquivos"), this);
+    m_gerar->setObjectName(QStringLiteral("RzBitBtn1"));
+    m_cancelar = new QPushButton(QStringLiteral("Cancela&r"), this);
+    m_cancelar->setObjectName(QStringLiteral("RzBitBtn2"));
+    botoes->addWidget(m_gerar);
+    botoes->addWidget(m_cancelar);
     v->addLayout(botoes);
 
     // Every entry point runs inside the guard that hands errors to the handler.
-    connect(sb, &QToolButton::clicked, this, [this] { protegido([this] { sbClick(); }, this); });
-    connect(RzBitBtn1, &QPushButton::clicked, this, &TFrmGerador::RzBitBtn1Click);
-    connect(RzBitBtn2, &QPushButton::clicked, this, [this] { protegido([this] { RzBitBtn2Click(); }, this); });
+    connect(m_escolhePasta, &QToolButton::clicked, this, [this] { protegido([this] { sbClick(); }, this); });
+    connect(m_gerar, &QPushButton::clicked, this, &TFrmGerador::RzBitBtn1Click);
+    connect(m_cancelar, &QPushButton::clicked, this, [this] { protegido([this] { RzBitBtn2Click(); }, this); });
 
     escolheDiretorio = [](QWidget *pai) {
         QFileDialog dlg(pai, QStringLiteral("Selecione onde o Arquivo será Gerado"));
@@ -183,29 +189,29 @@ void TFrmGerador::showEvent(QShowEvent *e)
 void TFrmGerador::FormShow()
 {
     setWindowTitle(QStringLiteral("VED-EV (") + VersaoExe() + QLatin1Char(')'));
-    m_dm.Conexao.query(QStringLiteral("SELECT EMPRESA, MEXER FROM CADCLI "), m_dm.CdsAux);
+    m_dm.Conexao.query(instrucoes::titulo(), m_dm.CdsAux);
     m_dm.CdsAux.first();
     const QString mexer = m_dm.CdsAux.isEmpty() ? QString() : m_dm.CdsAux.text(u"MEXER");
     const QString empresaCliente = m_dm.CdsAux.isEmpty() ? QString() : m_dm.CdsAux.text(u"EMPRESA");
-    PnTitulo->setText(QStringLiteral("   GERADOR XML (LAYOUT SICAP ") + mexer + QLatin1Char(')'));
+    m_titulo->setText(QStringLiteral("   GERADOR XML (LAYOUT SICAP ") + mexer + QLatin1Char(')'));
 
-    CbEnt->clear();
+    m_entidades->clear();
     int escolhida = -1;
     for (const Gerador::ItemEntidade &e : Gerador::listaEntidades(m_dm.Conexao)) {
         if (escolhida < 0 && QString::number(e.empresa) == empresaCliente.trimmed())
-            escolhida = CbEnt->count();
-        CbEnt->addItem(e.texto);
+            escolhida = m_entidades->count();
+        m_entidades->addItem(e.texto);
     }
-    CbEnt->setCurrentIndex(escolhida >= 0 ? escolhida : (CbEnt->count() ? 0 : -1));
+    m_entidades->setCurrentIndex(escolhida >= 0 ? escolhida : (m_entidades->count() ? 0 : -1));
 
-    const ParametrosPCETO p = lePCETO(CaminhoPadrao(QStringLiteral("D"), m_gerador->ambiente()));
-    EdtLocal->setText(p.caminho);
+    const ParametrosPCETO p = lePCETO(CaminhoPadrao(QStringLiteral("D"), m_ambiente));
+    m_pasta->setText(p.caminho);
     static const QRegularExpression digito(QStringLiteral("\\d"));
     if (p.unidade.contains(digito)) {
         bool ok = false;
         const int pos = p.unidade.trimmed().toInt(&ok);
-        if (ok && pos >= 0 && pos < CbEnt->count())
-            CbEnt->setCurrentIndex(pos);
+        if (ok && pos >= 0 && pos < m_entidades->count())
+            m_entidades->setCurrentIndex(pos);
     }
 }
 
@@ -216,7 +222,7 @@ void TFrmGerador::sbClick()
         QString p = pasta;
         if (!p.endsWith(QLatin1Char('/')) && !p.endsWith(QLatin1Char('\\')))
             p += QDir::separator();
-        EdtLocal->setText(p);
+        m_pasta->setText(p);
     }
 }
 
@@ -240,21 +246,28 @@ void TFrmGerador::RzBitBtn1Click()
                 });
         }
     } fim{this};
-    Gerador::Pedido pedido;
-    pedido.referencia = CbRef->currentText();
-    pedido.entidade = CbEnt->currentText();
-    pedido.posicaoEntidade = CbEnt->currentIndex();
-    pedido.pasta = EdtLocal->text();
-    protegido([&] { m_gerador->executa(pedido); }, this);
+    protegido([&] {
+        Gerador::Pedido pedido;
+        pedido.referencia = Referencia::doTexto(m_referencias->currentText());
+        // The entity item starts with its number in five digits.
+        const QString numero = m_entidades->currentText().left(5).trimmed();
+        bool ok = false;
+        pedido.entidade = numero.toLongLong(&ok);
+        if (!ok && pedido.referencia)
+            throw ConversionError(u"'"_s + numero + u"' não é um número de entidade válido"_s);
+        pedido.posicaoEntidade = m_entidades->currentIndex();
+        pedido.pasta = m_pasta->text();
+        m_gerador->executa(pedido);
+    }, this);
 }
 
 void TFrmGerador::RzBitBtn2Click()
 {
-    if (RzBitBtn1->isEnabled()) {
+    if (m_gerar->isEnabled()) {
         close();
         return;
     }
-    m_gerador->cancelamento().ativa();
+    m_cancelamento->ativa();
     habilitaEscolhas(true);
 }
 
@@ -262,7 +275,7 @@ void TFrmGerador::closeEvent(QCloseEvent *e)
 {
     // A running generation is cancelled first; the window closes when it returns.
     if (m_executando) {
-        m_gerador->cancelamento().ativa();
+        m_cancelamento->ativa();
         m_fecharAoTerminar = true;
         e->ignore();
         return;
@@ -272,36 +285,36 @@ void TFrmGerador::closeEvent(QCloseEvent *e)
 
 void TFrmGerador::habilitaEscolhas(bool h)
 {
-    for (QWidget *w : {static_cast<QWidget *>(CbRef), static_cast<QWidget *>(CbEnt),
-                       static_cast<QWidget *>(EdtLocal), static_cast<QWidget *>(sb),
-                       static_cast<QWidget *>(RzBitBtn1)})
+    for (QWidget *w : {static_cast<QWidget *>(m_referencias), static_cast<QWidget *>(m_entidades),
+                       static_cast<QWidget *>(m_pasta), static_cast<QWidget *>(m_escolhePasta),
+                       static_cast<QWidget *>(m_gerar)})
         w->setEnabled(h);
 }
 
-void TFrmGerador::focaReferencia() { CbRef->setFocus(); }
-void TFrmGerador::focaPasta() { EdtLocal->setFocus(); }
+void TFrmGerador::focaReferencia() { m_referencias->setFocus(); }
+void TFrmGerador::focaPasta() { m_pasta->setFocus(); }
 void TFrmGerador::escolhePasta() { sbClick(); }
 
 void TFrmGerador::limpaLista()
 {
-    lstArqs->clear();
+    m_arquivos->clear();
     m_ilst = nullptr;
     m_pb = nullptr;
 }
 
 void TFrmGerador::adicionaLinha(const QString &arquivo, const QString &tipoArquivo)
 {
-    m_ilst = new QTreeWidgetItem(lstArqs, {arquivo, QString(), tipoArquivo});
+    m_ilst = new QTreeWidgetItem(m_arquivos, {arquivo, QString(), tipoArquivo});
     m_pb = new QProgressBar;
     m_pb->setStyleSheet(textoBarra());
     m_pb->setMaximum(1);
     m_pb->setValue(0);
     m_pb->setTextVisible(true);
-    lstArqs->setItemWidget(m_ilst, 1, m_pb);
+    m_arquivos->setItemWidget(m_ilst, 1, m_pb);
     m_pb->hide();
-    lstArqs->scrollToItem(m_ilst);
+    m_arquivos->scrollToItem(m_ilst);
     QCoreApplication::processEvents();
-    lstArqs->setFocus();
+    m_arquivos->setFocus();
 }
 
 void TFrmGerador::mostraBarraLinha(int total)
@@ -326,7 +339,7 @@ void TFrmGerador::preencheLinha(const QString &status, FiguraStatus figura, int 
         return;
     if (m_pb) {
         m_pb->hide();
-        lstArqs->removeItemWidget(m_ilst, 1);
+        m_arquivos->removeItemWidget(m_ilst, 1);
         m_pb = nullptr;
     }
     m_ilst->setText(1, status);
@@ -340,11 +353,11 @@ void TFrmGerador::preencheLinha(const QString &status, FiguraStatus figura, int 
 
 void TFrmGerador::defineTotalGeral(int total)
 {
-    p3->setMaximum(qMax(total, 1));
-    p3->setValue(0);
+    m_progressoGeral->setMaximum(qMax(total, 1));
+    m_progressoGeral->setValue(0);
 }
 
-void TFrmGerador::avancaGeral() { p3->setValue(qMin(p3->value() + 1, p3->maximum())); }
+void TFrmGerador::avancaGeral() { m_progressoGeral->setValue(qMin(m_progressoGeral->value() + 1, m_progressoGeral->maximum())); }
 
 void TFrmGerador::processaEventos() { QCoreApplication::processEvents(); }
 

@@ -30,16 +30,6 @@ public:
     TFrmGerador(TDM &dm, const ContextoGeracao &base, QWidget *parent = nullptr);
     ~TFrmGerador() override;
 
-    QLabel *PnTitulo;
-    QComboBox *CbRef;
-    QComboBox *CbEnt;
-    QLineEdit *EdtLocal;
-    QToolButton *sb;
-    QTreeWidget *lstArqs;
-    QProgressBar *p3;
-    QPushButton *RzBitBtn1; // "Gerar Arquivos"
-    QPushButton *RzBitBtn2; // "Cancelar"
-
     bool executando() const { return m_executando; }
     Gerador &gerador() { return *m_gerador; }
     QProgressBar *barraDaLinha() const { return m_pb; }
@@ -79,13 +69,27 @@ private:
     QWidget *montaLegenda();
 
     TDM &m_dm;
+    Ambiente m_ambiente;
     std::unique_ptr<Cancelamento> m_cancelamentoProprio;
+    Cancelamento *m_cancelamento = nullptr;
     std::unique_ptr<Gerador> m_gerador;
     bool m_mostrada = false;
     bool m_executando = false;
     bool m_fecharAoTerminar = false;
     QTreeWidgetItem *m_ilst = nullptr;
     QProgressBar *m_pb = nullptr;
+
+    // Widgets; their objectNames are the legacy component names (PnTitulo,
+    // CbRef, CbEnt, EdtLocal, sb, lstArqs, p3, RzBitBtn1, RzBitBtn2).
+    QLabel *m_titulo;
+    QComboBox *m_referencias;
+    QComboBox *m_entidades;
+    QLineEdit *m_pasta;
+    QToolButton *m_escolhePasta;
+    QTreeWidget *m_arquivos;
+    QProgressBar *m_progressoGeral;
+    QPushButton *m_gerar;
+    QPushButton *m_cancelar;
 };
 
 } // namespace vedev

@@ -100,6 +100,7 @@ private slots:
     void sucesso();
     void errosImpeditivosComRelatorio();
     void verificacaoBloqueia();
+    void referenciaInvalida_data();
     void referenciaInvalida();
     void bancoInexistente();
     void argumentosFaltando();
@@ -138,6 +139,12 @@ void TstVedevGerar::errosImpeditivosComRelatorio()
                               u"--config"_s, inst.raiz + u"programa/TOLM.INI"_s, u"--relatorio"_s, pdf});
     QVERIFY2(r.codigo == 2, qPrintable(r.erro));
     QVERIFY(r.erro.contains(u"Erro: Arquivos gerados com erros Impeditivos!\n"_s));
+    // Every row of the error log on standard error, as it was logged, before the summary.
+    const QString linhaLog = u"Impeditivo\tUnidadeOrcamentaria.xml\tIdentificador da Unidade Orçamentária 10301 deverá ser informado!!!\t"
+                             "Entre no Módulo VED-EV, clique no botão \"Tipo Unid.Orçam.\" e efetue o acerto.\n"_s;
+    QVERIFY2(r.erro.contains(linhaLog), qPrintable(r.erro));
+    QVERIFY(r.erro.indexOf(linhaLog) < r.erro.indexOf(u"Erro: Arquivos gerados"_s));
+    QCOMPARE(r.erro.count(u"Impeditivo\t"_s), 1);
     QVERIFY(r.saida.contains(u"UnidadeOrcamentaria.xml\tArquivo com Erros Impeditivos\t2\t"_s));
     QFile f(pdf);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -158,10 +165,19 @@ void TstVedevGerar::verificacaoBloqueia()
     QVERIFY(!inst.trava().isValid());
 }
 
+void TstVedevGerar::referenciaInvalida_data()
+{
+    QTest::addColumn<QString>("codigo");
+    QTest::newRow("09") << u"09"_s;
+    QTest::newRow("07xyz") << u"07xyz"_s;
+    QTest::newRow("um dígito") << u"7"_s;
+}
+
 void TstVedevGerar::referenciaInvalida()
 {
+    QFETCH(QString, codigo);
     Instalacao inst;
-    const auto r = inst.roda({u"--referencia"_s, u"09"_s, u"--entidade"_s, u"1"_s, u"--pasta"_s, inst.raiz + u"saida"_s});
+    const auto r = inst.roda({u"--referencia"_s, codigo, u"--entidade"_s, u"1"_s, u"--pasta"_s, inst.raiz + u"saida"_s});
     QCOMPARE(r.codigo, 3);
     QCOMPARE(r.erro, u"Atenção: Selecione o Bimestre de Referência!\n"_s);
 }

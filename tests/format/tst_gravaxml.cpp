@@ -220,6 +220,18 @@ void TstGravaXML::extensao()
     QCOMPARE(le(pasta() + nome), esperadoAqui);
 }
 
+namespace {
+// The revenue file leaves out rows without any realised amount.
+RegrasGravacao regrasReceita()
+{
+    QStringList campos;
+    for (const char16_t *m : {u"Janeiro", u"Fevereiro", u"Marco", u"Abril", u"Maio", u"Junho", u"Julho", u"Agosto",
+                              u"Setembro", u"Outubro", u"Novembro", u"Dezembro"})
+        campos << u"realizada"_s + QString::fromUtf16(m);
+    return RegrasGravacao{algumCampoDiferente(campos, u"0.00"_s), {}};
+}
+} // namespace
+
 void TstGravaXML::receita_filtro()
 {
     QList<CampoXml> campos{{u"idReceita"_s, 'S', 4}};
@@ -241,9 +253,9 @@ void TstGravaXML::receita_filtro()
     linha(u"0005"_s, 0, u"0.0"_s);      // another text than "0.00"
     QString arquivo = u"Receita.xml"_s;
     Cancelamento c;
-    QVERIFY(GravaXML(pasta(), arquivo, rs, c));
+    QVERIFY(GravaXML(pasta(), arquivo, rs, c, regrasReceita()));
     QCOMPARE(le(pasta() + u"Receita.xml"_s), esperado(u"Receita.xml"_s));
-    // The filter stays after writing; another element name removes it.
+    // The filter stays after writing; a file without a rule removes it.
     QVERIFY(rs.isFiltered());
     QCOMPARE(rs.recordCount(), 3);
     QVERIFY(emMemoria(rs, u"Outra"_s).count("<Outra>") == 5);
@@ -264,7 +276,7 @@ void TstGravaXML::empenho_dataContratoVazia()
     adiciona(rs, {u"2014010000002"_s, u"2014-01-02"_s, u"12/2014"_s});
     QString arquivo = u"Empenho.xml"_s;
     Cancelamento c;
-    QVERIFY(GravaXML(pasta(), arquivo, rs, c));
+    QVERIFY(GravaXML(pasta(), arquivo, rs, c, RegrasGravacao{{}, {u"dataContrato"_s}}));
     QCOMPARE(le(pasta() + u"Empenho.xml"_s), esperado(u"Empenho.xml"_s));
 }
 
@@ -391,8 +403,8 @@ void TstGravaXML::dispositivoFalhaAposN()
     QVERIFY2(dev.escritas <= 3, "the writer buffers its output");
 }
 
-// A "Receita" record set without its monthly fields cannot be read: the
-// message names the field, the file keeps what was written before.
+// A rule that reads fields the record set lacks: the message names the
+// field, the file keeps what was written before.
 void TstGravaXML::campoIlegivel()
 {
     MensageiroGravador gravador;
@@ -401,7 +413,7 @@ void TstGravaXML::campoIlegivel()
     adiciona(rs, {u"0001"_s});
     QString arquivo = u"Receita.xml"_s;
     Cancelamento c;
-    QVERIFY(!GravaXML(pasta(), arquivo, rs, c));
+    QVERIFY(!GravaXML(pasta(), arquivo, rs, c, regrasReceita()));
     QCOMPARE(gravador.mensagens.size(), 1);
     QVERIFY2(gravador.mensagens[0].texto.contains(u"realizadaJaneiro"_s), qPrintable(gravador.mensagens[0].texto));
     QCOMPARE(le(pasta() + u"Receita.xml"_s),

@@ -14,7 +14,7 @@ namespace vedev::test {
 
 class Instalacao {
 public:
-    explicit Instalacao(int ano = 2014)
+    explicit Instalacao(int ano = 2014) : ano(ano)
     {
         using namespace Qt::StringLiterals;
         const QString raiz = dir.path() + u"/"_s;
@@ -72,6 +72,7 @@ public:
         return c;
     }
 
+    int ano;
     QTemporaryDir dir;
     TempDatabase db;
     Ambiente ambiente;

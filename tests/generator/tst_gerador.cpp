@@ -2,9 +2,14 @@
 // cancel and failure, on a fresh database.
 #include "base/Mensagem.h"
 #include "base/Errors.h"
+#include "generator/core/ArquivoEmAndamento.h"
 #include "generator/core/Gerador.h"
 #include "generator/core/Periodo.h"
+#include "generator/core/TravaDiario.h"
+#include "generator/core/Verificacoes.h"
+#include "base/TextoBr.h"
 #include "tests/generator/Instalacao.h"
+#include "tests/generator/UmGerador.h"
 #include "tests/generator/VisaoGravadora.h"
 
 #include <QFileInfo>
@@ -13,6 +18,7 @@
 using namespace Qt::StringLiterals;
 using namespace vedev;
 using vedev::test::Instalacao;
+using vedev::test::UmGerador;
 using vedev::test::VisaoGravadora;
 
 namespace {
@@ -26,9 +32,16 @@ struct Cena {
     MensageiroEscopo escopo;
     Gerador g;
 
-    Gerador::Resultado roda(const QString &ref, const QString &entidade = u"00001 - PREFEITURA"_s)
+    // As the window reads its choices: the reference item and the entity item.
+    Gerador::Resultado roda(const QString &ref, const QString &entidade = u"00001 - PREFEITURA"_s,
+                            const QString &pasta = QString(), int posicao = 0)
     {
-        return g.executa({ref, entidade, inst.saida, 0});
+        Gerador::Pedido p;
+        p.referencia = Referencia::doTexto(ref);
+        p.entidade = entidade.left(5).toLongLong();
+        p.pasta = pasta.isNull() ? inst.saida : pasta;
+        p.posicaoEntidade = posicao;
+        return g.executa(p);
     }
     QStringList textos() const
     {
@@ -46,6 +59,31 @@ struct Cena {
     }
 };
 
+// A file of one text field, for the file-lifecycle tests.
+const DefinicaoArquivo &arquivoTeste()
+{
+    static const DefinicaoArquivo d{
+        .conjunto = u"Teste"_s,
+        .arquivo = u"Teste.xml"_s,
+        .campos = {{.elemento = u"campo"_s, .largura = 100}},
+    };
+    return d;
+}
+
+void adicionaRegistros(ArquivoEmAndamento &a, int n, const QString &texto = u"v"_s)
+{
+    for (int i = 0; i < n; ++i) {
+        a.registros().append();
+        a.gravaCampo(0, texto + QString::number(i));
+        a.registros().post();
+    }
+}
+
+Gravidade gravidade(const QString &letra)
+{
+    return letra == u"E"_s ? Gravidade::Impeditivo : Gravidade::Indicativo;
+}
+
 } // namespace
 
 class TstGerador : public QObject {
@@ -56,6 +94,7 @@ private slots:
     void estadosArquivo_data();
     void estadosArquivo();
     void tamanhoDoArquivoEscrito();
+    void arquivoNaoFinalizado();
     void logCortadoESalvo();
     void logNuncaAberto();
     void copiaDepuracao();
@@ -78,32 +117,29 @@ private slots:
 
 void TstGerador::filtroEntidade_data()
 {
-    QTest::addColumn<QString>("entidade");
+    QTest::addColumn<qint64>("entidade");
     QTest::addColumn<bool>("filtro");
     QTest::addColumn<int>("linhas");
-    QTest::newRow("entidade 1 filtrada") << u"1"_s << true << 1;
-    QTest::newRow("entidade 2 filtrada") << u"2"_s << true << 1;
-    QTest::newRow("sem filtro") << u"1"_s << false << 2;
-    QTest::newRow("entidade 0 nunca filtrada") << u"0"_s << true << 2;
-    QTest::newRow("entidade vazia vira 0") << QString() << true << 2;
+    QTest::newRow("entidade 1 filtrada") << qint64(1) << true << 1;
+    QTest::newRow("entidade 2 filtrada") << qint64(2) << true << 1;
+    QTest::newRow("sem filtro") << qint64(1) << false << 2;
+    QTest::newRow("entidade 0 nunca filtrada") << qint64(0) << true << 2;
 }
 
 void TstGerador::filtroEntidade()
 {
-    QFETCH(QString, entidade);
+    QFETCH(qint64, entidade);
     QFETCH(bool, filtro);
     QFETCH(int, linhas);
-    Cena c;
-    c.g.Entidade = entidade;
-    c.g.Caminho = c.inst.saida;
-    c.g.CRIAR_ARQ(u"Relacional"_s, u"X.xml"_s);
-    c.g.SQL(u"SELECT B.EMPRESA, B.CGC FROM TABEMPRESA B"_s, filtro);
-    QCOMPARE(c.g.CdsGeral().recordCount(), linhas);
-    QCOMPARE(c.visao.linhas.last().totalBarra, linhas); // the row's bar is sized after the filter
-    if (filtro && !entidade.isEmpty() && entidade != u"0"_s)
-        QCOMPARE(c.g.CdsGeral().text(u"EMPRESA"), entidade);
-    if (entidade.isEmpty())
-        QCOMPARE(c.g.Entidade, u"0"_s);
+    Instalacao inst;
+    UmGerador h(inst, Referencia::bimestre(1), entidade);
+    Execucao ex(h.parametros, h.servicos);
+    ArquivoEmAndamento a(ex, arquivoTeste());
+    const db::RecordSet &geral = a.SQL(u"SELECT B.EMPRESA, B.CGC FROM TABEMPRESA B"_s, filtro);
+    QCOMPARE(geral.recordCount(), linhas);
+    QCOMPARE(h.visao.linhas.last().totalBarra, linhas); // the row's bar is sized after the filter
+    if (filtro && entidade != 0)
+        QCOMPARE(geral.text(u"EMPRESA"), QString::number(entidade));
 }
 
 void TstGerador::estadosArquivo_data()
@@ -126,22 +162,20 @@ void TstGerador::estadosArquivo()
 {
     QFETCH(QStringList, tipos);
     QFETCH(int, registros);
-    Cena c;
-    c.g.Caminho = c.inst.saida;
-    c.g.CRIAR_ARQ(u"Relacional"_s, u"Teste.xml"_s);
-    db::RecordSet rs(u"Teste"_s);
-    rs.setFields({{u"campo"_s, db::FieldType::Text, 10, {}, false}});
-    rs.createDataSet();
-    for (int i = 0; i < registros; ++i) {
-        rs.append();
-        rs.setValue(u"campo", db::Value(u"v"_s + QString::number(i)));
-        rs.post();
+    QFETCH(QString, tipoGeral);
+    Instalacao inst;
+    UmGerador h(inst, Referencia::bimestre(1));
+    Execucao ex(h.parametros, h.servicos);
+    ex.defineTipoArquivo(u"Relacional"_s);
+    {
+        ArquivoEmAndamento a(ex, arquivoTeste());
+        adicionaRegistros(a, registros);
+        for (const QString &t : tipos)
+            a.LOG(gravidade(t), u"problema"_s, u"correcao"_s);
+        QVERIFY(a.finaliza());
     }
-    for (const QString &t : tipos)
-        c.g.LOG(t, u"problema"_s, u"correcao"_s);
-    c.g.Fecha_arq(u"Relacional"_s, u"Teste.xml"_s, rs, registros);
 
-    const VisaoGravadora::Linha &l = c.visao.linhas.last();
+    const VisaoGravadora::Linha &l = h.visao.linhas.last();
     QVERIFY(l.preenchida);
     QCOMPARE(l.arquivo, u"Teste.xml"_s);
     QCOMPARE(l.tipo, u"Relacional"_s);
@@ -149,58 +183,87 @@ void TstGerador::estadosArquivo()
     QTEST(l.figura, "figura");
     QCOMPARE(l.registros, registros);
     QCOMPARE(l.data, QDate::currentDate().toString(u"dd/MM/yyyy"_s));
-    QTEST(c.g.ErroTipoGeral, "tipoGeral");
-    QCOMPARE(c.g.ErroGeral, !tipos.isEmpty());
-    QCOMPARE(c.g.Erro, false); // cleared for the next file
-    QCOMPARE(c.visao.avancosGerais, 1);
-    QVERIFY(QFileInfo::exists(c.inst.saida + u"Teste.xml"_s));
+    QCOMPARE(h.log.erroGeral(), !tipos.isEmpty());
+    if (!tipoGeral.isEmpty())
+        QCOMPARE(h.log.tipoGeral(), gravidade(tipoGeral));
+    QCOMPARE(h.log.erroArquivo(), false); // cleared for the next file
+    QCOMPARE(h.visao.avancosGerais, 1);
+    QVERIFY(QFileInfo::exists(inst.saida + u"Teste.xml"_s));
 }
 
 void TstGerador::tamanhoDoArquivoEscrito()
 {
-    Cena c;
-    c.g.Caminho = c.inst.saida;
-    c.g.CRIAR_ARQ(u"Relacional"_s, u"Orgao.xml"_s);
-    db::RecordSet rs(u"Orgao"_s);
-    rs.setFields({{u"nome"_s, db::FieldType::Text, 100, {}, false}});
-    rs.createDataSet();
-    for (int i = 0; i < 30; ++i) {
-        rs.append();
-        rs.setValue(u"nome", db::Value(QString(60, u'A')));
-        rs.post();
+    Instalacao inst;
+    UmGerador h(inst, Referencia::bimestre(1));
+    Execucao ex(h.parametros, h.servicos);
+    {
+        ArquivoEmAndamento a(ex, arquivoTeste());
+        adicionaRegistros(a, 30, QString(60, u'A'));
+        QVERIFY(a.finaliza());
     }
-    c.g.Fecha_arq(u"Relacional"_s, u"Orgao.xml"_s, rs, 30);
-    const qint64 bytes = QFileInfo(c.inst.saida + u"Orgao.xml"_s).size();
+    const qint64 bytes = QFileInfo(inst.saida + u"Teste.xml"_s).size();
     QVERIFY(bytes > 1024);
-    QCOMPARE(c.visao.linhas.last().tamanho, Gerador::textoTamanho(double(bytes) / 1024.0));
-    QVERIFY(c.visao.linhas.last().tamanho.contains(u','));
+    QCOMPARE(h.visao.linhas.last().tamanho, tamanhoKbBr(double(bytes) / 1024.0));
+    QVERIFY(h.visao.linhas.last().tamanho.contains(u','));
 
     // Nothing written (the folder is missing): 1 with rows, 0 without.
     MensageiroGravador outro;
     MensageiroEscopo e(&outro);
-    c.g.Caminho = c.inst.saida + u"naoexiste/"_s;
-    c.g.CRIAR_ARQ(u"Relacional"_s, u"Orgao.xml"_s);
-    c.g.Fecha_arq(u"Relacional"_s, u"Orgao.xml"_s, rs, 30);
-    QCOMPARE(c.visao.linhas.last().tamanho, u"1,000 Kb"_s);
+    h.parametros.pasta = inst.saida + u"naoexiste/"_s;
+    {
+        ArquivoEmAndamento a(ex, arquivoTeste());
+        adicionaRegistros(a, 30);
+        a.finaliza();
+    }
+    QCOMPARE(h.visao.linhas.last().tamanho, u"1,000 Kb"_s);
     QCOMPARE(outro.mensagens.size(), 1); // the writer reported its own failure
-    rs.emptyDataSet();
-    c.g.CRIAR_ARQ(u"Relacional"_s, u"Orgao.xml"_s);
-    c.g.Fecha_arq(u"Relacional"_s, u"Orgao.xml"_s, rs, 0);
-    QCOMPARE(c.visao.linhas.last().tamanho, u"0,000 Kb"_s);
+    {
+        ArquivoEmAndamento a(ex, arquivoTeste());
+        a.finaliza();
+    }
+    QCOMPARE(h.visao.linhas.last().tamanho, u"0,000 Kb"_s);
+}
+
+void TstGerador::arquivoNaoFinalizado()
+{
+    // Leaving the scope without finishing leaves the file unfinished, as a cancel does.
+    Instalacao inst;
+    UmGerador h(inst, Referencia::bimestre(1));
+    Execucao ex(h.parametros, h.servicos);
+    {
+        ArquivoEmAndamento a(ex, arquivoTeste());
+        adicionaRegistros(a, 2);
+    }
+    QCOMPARE(h.visao.linhas.size(), 1);
+    QVERIFY(!h.visao.linhas[0].preenchida);
+    QCOMPARE(h.visao.avancosGerais, 0);
+    QVERIFY(!QFileInfo::exists(inst.saida + u"Teste.xml"_s));
+
+    // With the cancel flag set, finishing writes nothing either.
+    h.cancel.ativa();
+    {
+        ArquivoEmAndamento a(ex, arquivoTeste());
+        adicionaRegistros(a, 2);
+        QVERIFY(!a.finaliza());
+    }
+    QCOMPARE(h.visao.linhas.size(), 1); // and no new row was started
+    QVERIFY(!QFileInfo::exists(inst.saida + u"Teste.xml"_s));
 }
 
 void TstGerador::logCortadoESalvo()
 {
-    Cena c;
-    c.g.Arquivo = u"Unidade.xml"_s;
-    c.g.LOG(u"E"_s, QString(300, u'p'), u"corrija"_s);
-    c.g.Arquivo = u"Orgao.xml"_s;
-    c.g.LOG(u"I"_s, u"segundo"_s, QString(400, u'c'));
-    c.g.LOG(u"X"_s, u"terceiro"_s, u"c"_s);
-    c.g.salvaLog();
+    Instalacao inst;
+    LogErros log;
+    QStringList ouvidas;
+    log.defineOuvinte([&](const LinhaLog &l) { ouvidas << l.tipo + u'|' + l.arquivo + u'|' + l.problema.left(8); });
+    log.iniciaArquivo(u"Unidade.xml"_s);
+    log.LOG(Gravidade::Impeditivo, QString(300, u'p'), u"corrija"_s);
+    log.iniciaArquivo(u"Orgao.xml"_s);
+    log.LOG(Gravidade::Indicativo, u"segundo"_s, QString(400, u'c'));
+    log.salva(inst.pastaPrograma + u"LOG_TCEAL.XML"_s);
     db::RecordSet salvo;
-    salvo.loadFromFile(c.inst.pastaPrograma + u"LOG_TCEAL.XML"_s);
-    QCOMPARE(salvo.recordCount(), 3);
+    salvo.loadFromFile(inst.pastaPrograma + u"LOG_TCEAL.XML"_s);
+    QCOMPARE(salvo.recordCount(), 2);
     salvo.first();
     QCOMPARE(salvo.text(u"ARQUIVO"), u"Unidade.xml"_s);
     QCOMPARE(salvo.text(u"TIPOERRO"), u"Impeditivo"_s);
@@ -208,46 +271,46 @@ void TstGerador::logCortadoESalvo()
     salvo.next();
     QCOMPARE(salvo.text(u"TIPOERRO"), u"Indicativo"_s);
     QCOMPARE(salvo.text(u"CORRECAO").size(), 255);
-    salvo.next();
-    QCOMPARE(salvo.text(u"TIPOERRO"), QString());
-    QCOMPARE(c.g.ErroTipoGeral, u"E"_s); // once impeditive, always impeditive
+    QCOMPARE(log.tipoGeral(), Gravidade::Impeditivo); // once impeditive, always impeditive
+    QCOMPARE(log.tipoArquivo(), Gravidade::Indicativo);
+    QCOMPARE(ouvidas, (QStringList{u"Impeditivo|Unidade.xml|pppppppp"_s, u"Indicativo|Orgao.xml|segundo"_s}));
+
+    // A new run empties the rows and the severities.
+    log.iniciaExecucao();
+    QCOMPARE(log.registros().recordCount(), 0);
+    QVERIFY(!log.erroGeral());
 }
 
 void TstGerador::logNuncaAberto()
 {
-    Cena c;
-    QFile antigo(c.inst.pastaPrograma + u"LOG_TCEAL.XML"_s);
+    Instalacao inst;
+    QFile antigo(inst.pastaPrograma + u"LOG_TCEAL.XML"_s);
     QVERIFY(antigo.open(QIODevice::WriteOnly));
     antigo.write("velho");
     antigo.close();
-    c.g.salvaLog();
-    QVERIFY(!QFileInfo::exists(c.inst.pastaPrograma + u"LOG_TCEAL.XML"_s));
+    LogErros log;
+    log.salva(inst.pastaPrograma + u"LOG_TCEAL.XML"_s);
+    QVERIFY(!QFileInfo::exists(inst.pastaPrograma + u"LOG_TCEAL.XML"_s));
 }
 
 void TstGerador::copiaDepuracao()
 {
     Instalacao inst;
-    VisaoGravadora visao;
-    Cancelamento cancel;
-    ContextoGeracao ctx = inst.contexto(visao, cancel);
-    ctx.depuracao = true;
-    Gerador g(ctx);
-    g.Caminho = inst.saida;
-    g.CRIAR_ARQ(u"Relacional"_s, u"Orgao.xml"_s);
-    db::RecordSet rs(u"Orgao"_s);
-    rs.setFields({{u"idOrgao"_s, db::FieldType::Text, 2, {}, false}});
-    rs.createDataSet();
-    rs.append();
-    rs.setValue(u"idOrgao", db::Value(u"01"_s));
-    rs.post();
-    g.Fecha_arq(u"Relacional"_s, u"Orgao.xml"_s, rs, 1);
-    QFile copia(inst.pastaDepuracao + u"Orgao.xml"_s);
+    UmGerador h(inst, Referencia::bimestre(1));
+    h.servicos.depuracao = true;
+    Execucao ex(h.parametros, h.servicos);
+    {
+        ArquivoEmAndamento a(ex, arquivoTeste());
+        adicionaRegistros(a, 1);
+        QVERIFY(a.finaliza());
+    }
+    QFile copia(inst.pastaDepuracao + u"Teste.xml"_s);
     QVERIFY(copia.open(QIODevice::ReadOnly));
     const QByteArray conteudo = copia.readAll();
     QVERIFY(conteudo.contains("DATAPACKET"));
     QVERIFY(!conteudo.contains("<Sicap>"));
     db::RecordSet lido;
-    lido.loadFromFile(inst.pastaDepuracao + u"Orgao.xml"_s);
+    lido.loadFromFile(inst.pastaDepuracao + u"Teste.xml"_s);
     QCOMPARE(lido.recordCount(), 1);
 }
 
@@ -351,7 +414,7 @@ void TstGerador::verificacoes()
     const Gerador::Resultado r = c.roda(ref);
     if (bloqueia) {
         QCOMPARE(r, Gerador::Resultado::InterrompidoVerificacao);
-        QVERIFY(!QFileInfo::exists(c.inst.saida + pastaDaReferencia(ref, QString::number(ano)))); // nothing written
+        QVERIFY(!QFileInfo::exists(c.inst.saida + pastaDaReferencia(*Referencia::doTexto(ref), ano))); // nothing written
         QCOMPARE(c.visao.escolhas.last(), false); // choices stay disabled until "Cancelar"
         QVERIFY(!QFileInfo::exists(c.inst.pastaPrograma + u"LOG_TCEAL.XML"_s));
     } else {
@@ -370,11 +433,11 @@ void TstGerador::verificacoes()
     QTEST(int(c.msgs.mensagens.first().icone), "icone");
     if (QTest::currentDataTag() == QByteArray("C6 vinculos diferentes")) {
         QCOMPARE(c.visao.relatoriosVinculos, 1);
-        QCOMPARE(c.g.cdsErroVin().recordCount(), 1);
+        QCOMPARE(c.g.verificacoes().cdsErroVin().recordCount(), 1);
     }
     if (QTest::currentDataTag() == QByteArray("C10 receita nivel 11")) {
         QCOMPARE(c.visao.relatoriosNivel11, 1);
-        QCOMPARE(c.g.cdsRecErro().recordCount(), 1);
+        QCOMPARE(c.g.verificacoes().cdsRecErro().recordCount(), 1);
     }
     if (QTest::currentDataTag() == QByteArray("C5 receitas diferentes avisa")) {
         // expenses agree: their comparison shows nothing; then the summary
@@ -385,21 +448,23 @@ void TstGerador::verificacoes()
 void TstGerador::c3DefinePadroes()
 {
     Cena c;
-    c.g.Entidade = u"1"_s;
-    QVERIFY(c.g.C3_OrgaoUnidadePadrao());
-    QCOMPARE(c.g.OrgaoPadrao, u"1"_s);
-    QCOMPARE(c.g.UnidadePadrao, u"0201"_s);
-    c.g.Entidade = u"2"_s;
-    QVERIFY(c.g.C3_OrgaoUnidadePadrao());
-    QCOMPARE(c.g.OrgaoPadrao, u"2"_s);
-    QCOMPARE(c.g.UnidadePadrao, u"0101"_s);
+    Verificacoes v(c.inst.db.connection(), c.visao);
+    ParametrosGeracao p;
+    p.entidade = 1;
+    QVERIFY(v.C3_OrgaoUnidadePadrao(p));
+    QCOMPARE(p.orgaoPadrao, u"1"_s);
+    QCOMPARE(p.unidadePadrao, u"0201"_s);
+    p.entidade = 2;
+    QVERIFY(v.C3_OrgaoUnidadePadrao(p));
+    QCOMPARE(p.orgaoPadrao, u"2"_s);
+    QCOMPARE(p.unidadePadrao, u"0101"_s);
 }
 
 void TstGerador::c2CortaNiveis()
 {
     Cena c;
     c.inst.db.exec(u"INSERT INTO CONPLA_TCE (BALCO, TIPO, N1, N2) VALUES ('11111021000000000', 'A', '111110210000000001', '11111')"_s);
-    c.g.C2_LarguraNiveis();
+    Verificacoes(c.inst.db.connection(), c.visao).C2_LarguraNiveis();
     db::RecordSet rs = c.inst.db.query(u"SELECT N1, N2 FROM CONPLA_TCE WHERE BALCO = '11111021000000000'"_s);
     rs.first();
     QCOMPARE(rs.text(u"N1"), u"11111021000000000"_s);
@@ -438,8 +503,7 @@ void TstGerador::acertaErroMantemTrava()
     // A trigger records what the lock was while the corrections ran.
     c.inst.db.exec(u"CREATE TABLE VISTO (D DATE, NULO INTEGER)"_s);
     c.inst.db.exec(u"CREATE TRIGGER T_VISTO FOR CONPLA_TCE AFTER UPDATE AS BEGIN INSERT INTO VISTO SELECT TRAVADIARIO, CASE WHEN TRAVADIARIO IS NULL THEN 1 ELSE 0 END FROM TABEMPRESA WHERE EMPRESA = 1; END"_s);
-    c.g.Entidade = u"1"_s;
-    c.g.ACERTA_ERRO();
+    TravaDiario(c.inst.db.connection(), 1, {}).ACERTA_ERRO();
     QCOMPARE(c.trava(), trava);
     QCOMPARE(c.inst.db.query(u"SELECT * FROM CONPLA_TCE WHERE BALCO = '11111021000000000'"_s).recordCount(), 1);
     QCOMPARE(c.inst.db.query(u"SELECT * FROM DESCON WHERE BALCO_TCE = '11111021000000000'"_s).recordCount(), 0); // DESCON matches on BALCO
@@ -458,8 +522,7 @@ void TstGerador::acertaErroFalhaNoMeio()
     c.inst.db.exec(u"INSERT INTO CONDIA_TCE (SEQUENCIA, UG, BALCO, IE) VALUES (1, 1, '111110210000000000', 1)"_s);
     // The second correction cannot run: its column is gone.
     c.inst.db.exec(u"ALTER TABLE DESCON DROP BALCO_TCE"_s);
-    c.g.Entidade = u"1"_s;
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, c.g.ACERTA_ERRO());
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, TravaDiario(c.inst.db.connection(), 1, {}).ACERTA_ERRO());
     QCOMPARE(c.trava(), QVariant(QDate(2014, 4, 30))); // restored although the second correction failed
     QCOMPARE(c.inst.db.query(u"SELECT * FROM CONPLA_TCE WHERE BALCO = '11111021000000000'"_s).recordCount(), 1);
     QCOMPARE(c.inst.db.query(u"SELECT * FROM CONDIA_TCE WHERE BALCO = '111110210000000000'"_s).recordCount(), 1); // third not reached
@@ -489,46 +552,44 @@ void TstGerador::travaDiario()
     Cena c;
     if (antes.isValid())
         c.inst.db.exec(u"UPDATE TABEMPRESA SET TRAVADIARIO = ? WHERE EMPRESA = 1"_s, {db::Value(antes.toDate())});
-    c.g.Entidade = u"1"_s;
-    c.g.TRAVA_DIARIO(data);
+    TravaDiario(c.inst.db.connection(), 1, {}).TRAVA_DIARIO(data);
     QTEST(c.trava(), "depois");
     QCOMPARE(c.trava(2), QVariant()); // other entities untouched
 
-    c.g.Entidade.clear(); // no entity: nothing at all
-    c.g.TRAVA_DIARIO(QDate(2014, 12, 31));
+    TravaDiario(c.inst.db.connection(), 99, {}).TRAVA_DIARIO(QDate(2014, 12, 31)); // no such entity: nothing at all
     QTEST(c.trava(), "depois");
 }
 
 void TstGerador::validacoes()
 {
     Cena c;
-    QCOMPARE(c.g.executa({QString(), u"00001 - P"_s, c.inst.saida, 0}), Gerador::Resultado::InterrompidoValidacao);
+    QCOMPARE(c.roda(QString(), u"00001 - P"_s), Gerador::Resultado::InterrompidoValidacao);
     QCOMPARE(c.msgs.mensagens.last().texto, u"Selecione o Bimestre de Referência!"_s);
     QCOMPARE(c.msgs.mensagens.last().titulo, u"Atenção"_s);
     QCOMPARE(c.msgs.mensagens.last().icone, Icone::Aviso);
     QCOMPARE(c.visao.focoReferencia, 1);
 
-    QCOMPARE(c.g.executa({u"01 - BIMESTRE"_s, u"00001 - P"_s, u"  "_s, 0}), Gerador::Resultado::InterrompidoValidacao);
+    QCOMPARE(c.roda(u"01 - BIMESTRE"_s, u"00001 - P"_s, u"  "_s), Gerador::Resultado::InterrompidoValidacao);
     QCOMPARE(c.msgs.mensagens.last().texto, u"Local onde o Arquivo será gerado deve ser informado!"_s);
     QCOMPARE(c.visao.focoPasta, 1);
 
-    QCOMPARE(c.g.executa({u"01 - BIMESTRE"_s, u"00001 - P"_s, c.inst.saida + u"nada/"_s, 0}),
+    QCOMPARE(c.roda(u"01 - BIMESTRE"_s, u"00001 - P"_s, c.inst.saida + u"nada/"_s),
              Gerador::Resultado::InterrompidoValidacao);
     QCOMPARE(c.msgs.mensagens.last().texto, u"Local onde o Arquivo será gerado Inexistente!"_s);
     QCOMPARE(c.visao.escolhaPasta, 1);
     QVERIFY(c.visao.escolhas.isEmpty()); // nothing was disabled
-    QCOMPARE(c.g.Ano, u"2014"_s);
-    QCOMPARE(c.g.dtfim, u"28/02/2014"_s);
+    QCOMPARE(c.g.parametros().Ano(), u"2014"_s);
+    QCOMPARE(c.g.parametros().dtfim(), u"28/02/2014"_s);
     QCOMPARE(c.visao.totalGeral, 27);
     QVERIFY(!QFileInfo::exists(c.inst.pastaDados + u"TCETOPARAM.INI"_s));
 
     // A valid choice writes the folder and the entity's position.
-    QCOMPARE(c.g.executa({u"08ª  REMESSA"_s, u"00002 - CAMARA"_s, c.inst.saida, 1}), Gerador::Resultado::Sucesso);
+    QCOMPARE(c.roda(u"08ª  REMESSA"_s, u"00002 - CAMARA"_s, c.inst.saida, 1), Gerador::Resultado::Sucesso);
     const ParametrosPCETO p = lePCETO(c.inst.pastaDados);
     QCOMPARE(p.caminho, c.inst.saida);
     QCOMPARE(p.unidade, u"1"_s);
-    QCOMPARE(c.g.Entidade, u"2"_s);
-    QCOMPARE(c.g.FiltraEntidade, false);
+    QCOMPARE(c.g.parametros().entidade, 2);
+    QCOMPARE(c.g.parametros().filtraEntidade, false);
     QCOMPARE(c.visao.totalGeral, 18);
 }
 
@@ -544,7 +605,7 @@ void TstGerador::resumoEExecucao()
     QCOMPARE(c.msgs.mensagens.last().icone, Icone::Erro);
     QCOMPARE(c.visao.relatoriosLog, 1);
     QCOMPARE(c.visao.linhasUltimoRelatorioLog, 1);
-    QCOMPARE(c.g.Caminho, c.inst.saida + u"BIM072014/"_s);
+    QCOMPARE(c.g.parametros().pasta, c.inst.saida + u"BIM072014/"_s);
     for (const auto &l : c.visao.linhas)
         QCOMPARE(l.tipo, u"07ª Remessa"_s);
     QStringList arquivos;

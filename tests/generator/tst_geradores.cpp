@@ -1,19 +1,25 @@
 // Orgao, Unidade, MetasFiscaisAnexoI and InfoRemessa through whole runs,
-// compared byte for byte with the expected files of tests/data/generator.
+// compared byte for byte with the expected files of tests/data/generator;
+// and the contract every generator of the table keeps.
+#include "base/Errors.h"
 #include "base/Mensagem.h"
 #include "files/structure/InfoRemessa.h"
 #include "generator/core/Gerador.h"
+#include "generator/core/TabelaGeradores.h"
 #include "tests/generator/Instalacao.h"
+#include "tests/generator/UmGerador.h"
 #include "tests/generator/VisaoGravadora.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace vedev;
 using vedev::test::Instalacao;
+using vedev::test::UmGerador;
 using vedev::test::VisaoGravadora;
 
 namespace {
@@ -91,7 +97,25 @@ private slots:
     void remessa();
     void metasSemArquivo();
     void infoRemessaSemCnpj();
+    void contratoBancoVazio_data();
+    void contratoBancoVazio();
+    void contratoCancelamento_data();
+    void contratoCancelamento();
 };
+
+namespace {
+
+Gerador::Pedido pedido(const QString &referencia, qint64 entidade, const QString &pasta)
+{
+    Gerador::Pedido p;
+    p.referencia = Referencia::doTexto(referencia);
+    p.entidade = entidade;
+    p.pasta = pasta;
+    p.posicaoEntidade = 0;
+    return p;
+}
+
+} // namespace
 
 void TstGeradores::remessa_data()
 {
@@ -127,7 +151,7 @@ void TstGeradores::remessa()
     MensageiroGravador msgs;
     MensageiroEscopo escopo(&msgs);
     Gerador g(inst.contexto(visao, cancel));
-    const Gerador::Resultado r = g.executa({referencia, u"00001 - PREFEITURA MUNICIPAL DE TESTE"_s, inst.saida, 0});
+    const Gerador::Resultado r = g.executa(pedido(referencia, 1, inst.saida));
     QCOMPARE(r, Gerador::Resultado::ErrosImpeditivos);
 
     QStringList linhas;
@@ -145,7 +169,7 @@ void TstGeradores::remessa()
     }
 
     QStringList logs;
-    db::RecordSet &cds = g.CdsLog();
+    db::RecordSet &cds = g.log().registros();
     for (cds.first(); !cds.eof(); cds.next())
         logs << cds.text(u"ARQUIVO") + u"|"_s + cds.text(u"TIPOERRO") + u"|"_s + cds.text(u"PROBLEMA");
     QCOMPARE(logs, log);
@@ -165,7 +189,7 @@ void TstGeradores::metasSemArquivo()
     MensageiroGravador msgs;
     MensageiroEscopo escopo(&msgs);
     Gerador g(inst.contexto(visao, cancel));
-    QCOMPARE(g.executa({u"00 - ORÇAMENTO"_s, u"00001"_s, inst.saida, 0}), Gerador::Resultado::Sucesso);
+    QCOMPARE(g.executa(pedido(u"00 - ORÇAMENTO"_s, 1, inst.saida)), Gerador::Resultado::Sucesso);
     QCOMPARE(produzido(inst.saida + u"ORC_INICIAL/MetaFiscalAnexoI.xml"_s), esperado(u"MetaFiscalZeros.xml"_s));
     const VisaoGravadora::Linha *l = visao.linha(u"MetaFiscalAnexoI.xml"_s);
     QCOMPARE(l->registros, 1);
@@ -180,24 +204,93 @@ void TstGeradores::infoRemessaSemCnpj()
 {
     Instalacao inst;
     preencheMunicipio(inst);
-    VisaoGravadora visao;
-    Cancelamento cancel;
-    Gerador g(inst.contexto(visao, cancel));
-    g.Entidade = u"3"_s;
-    g.Bim = u"03"_s;
-    g.Ano = u"2014"_s;
-    QVERIFY(g.definePeriodo());
-    g.Caminho = inst.saida;
-    g.Tipo_Arq = u"03º Bimestre"_s;
-    gerarInfoRemessa(g);
-    QCOMPARE(produzido(inst.saida + u"InfoRemessa.xml"_s), esperado(u"InfoRemessaSemCnpj.xml"_s));
-    QCOMPARE(g.CdsLog().recordCount(), 1);
-    g.CdsLog().first();
-    QCOMPARE(g.CdsLog().text(u"TIPOERRO"), u"Impeditivo"_s);
-    QCOMPARE(g.CdsLog().text(u"PROBLEMA"), u"O Campo CNPJ não foi encontrado!, Inválido!!!"_s);
-    QCOMPARE(g.CdsLog().text(u"CORRECAO"),
+    UmGerador h(inst, Referencia::bimestre(3), 3);
+    QCOMPARE(h.gera(arquivoInfoRemessa(), u"03º Bimestre"_s), esperado(u"InfoRemessaSemCnpj.xml"_s));
+    QCOMPARE(h.linhasLog(), QStringList{u"InfoRemessa.xml|Impeditivo|O Campo CNPJ não foi encontrado!, Inválido!!!"_s});
+    db::RecordSet log = h.log.registros();
+    log.first();
+    QCOMPARE(log.text(u"CORRECAO"),
              u"Entre no Módulo Contas, em \"Paramêtros\", \"Sistema\" acesse \"Informações da Entidade\"> Clique em Alterar e Selecione o Campo \"Minha Entidade é\"!"_s);
-    QCOMPARE(visao.linhas.last().status, u"Arquivo com Erros Impeditivos"_s);
+    QCOMPARE(h.visao.linhas.last().status, u"Arquivo com Erros Impeditivos"_s);
+    QCOMPARE(h.visao.linhas.last().tipo, u"03º Bimestre"_s);
+}
+
+// Every built generator, for every reference that calls it.
+static void contrato_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<int>("referencia");
+    for (const EntradaGerador &e : tabelaGeradores()) {
+        if (!e.disponivel())
+            continue;
+        for (const Referencia &r : Referencia::todas()) {
+            if (e.chamadoPor(r))
+                QTest::newRow(qPrintable(e.nome + u' ' + r.codigo())) << e.nome << r.numero();
+        }
+    }
+}
+
+namespace {
+const EntradaGerador &entrada(const QString &nome)
+{
+    for (const EntradaGerador &e : tabelaGeradores())
+        if (e.nome == nome)
+            return e;
+    qFatal("generator not in the table");
+}
+} // namespace
+
+// On a database without the municipality's rows each file is written whole,
+// without records (a header file keeps its one record), and nothing fails.
+void TstGeradores::contratoBancoVazio_data() { contrato_data(); }
+
+void TstGeradores::contratoBancoVazio()
+{
+    QFETCH(QString, nome);
+    QFETCH(int, referencia);
+    Instalacao inst;
+    for (const char *tabela : {"CONDIA_TCE", "CONPLA_TCE_MES", "TABUNIDADE", "TABEMPRESA"})
+        inst.db.exec(u"DELETE FROM "_s + QString::fromLatin1(tabela));
+    MensageiroGravador msgs;
+    MensageiroEscopo escopo(&msgs);
+    UmGerador h(inst, Referencia::todas().at(referencia));
+    const DefinicaoArquivo &d = entrada(nome).definicao();
+    QByteArray bytes;
+    try {
+        bytes = h.gera(d);
+    } catch (const Error &e) {
+        QFAIL(qPrintable(e.message()));
+    }
+    QVERIFY(bytes.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Sicap>\r\n"));
+    QVERIFY(bytes.endsWith("</Sicap>\r\n"));
+    QCOMPARE(h.visao.linhas.size(), 1);
+    QVERIFY(h.visao.linhas[0].preenchida);
+    QVERIFY(h.visao.linhas[0].registros <= 1);
+    QCOMPARE(int(bytes.count(QByteArray("<" + d.elemento().toLatin1() + ">"))), h.visao.linhas[0].registros);
+    QVERIFY(msgs.mensagens.isEmpty());
+}
+
+// "Cancelar" pressed as soon as the file has started: it is left unfinished.
+void TstGeradores::contratoCancelamento_data() { contrato_data(); }
+
+void TstGeradores::contratoCancelamento()
+{
+    QFETCH(QString, nome);
+    QFETCH(int, referencia);
+    Instalacao inst;
+    preencheMunicipio(inst);
+    gravaMetas(inst.pastaDados);
+    UmGerador h(inst, Referencia::todas().at(referencia));
+    h.visao.aoProcessar = [&] {
+        if (!h.visao.linhas.isEmpty())
+            h.cancel.ativa();
+    };
+    const DefinicaoArquivo &d = entrada(nome).definicao();
+    QCOMPARE(h.gera(d), QByteArray());
+    QVERIFY(!QFileInfo::exists(inst.saida + d.arquivo));
+    QCOMPARE(h.visao.linhas.size(), 1);
+    QVERIFY(!h.visao.linhas[0].preenchida);
+    QCOMPARE(h.visao.avancosGerais, 0);
 }
 
 QTEST_GUILESS_MAIN(TstGeradores)

@@ -1,20 +1,33 @@
 // Period table, subfolders, file types and the generators' order per reference.
-#include "generator/core/Gerador.h"
 #include "generator/core/Periodo.h"
 #include "generator/core/TabelaGeradores.h"
-#include "base/Errors.h"
+#include "generator/core/Verificacoes.h"
+#include "base/TextoBr.h"
+
+#include <QSet>
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace vedev;
 
+namespace {
+Referencia ref(const QString &codigo)
+{
+    const auto r = Referencia::doCodigo(codigo);
+    if (!r)
+        qFatal("bad reference in the test table");
+    return *r;
+}
+} // namespace
+
 class TstPeriodo : public QObject {
     Q_OBJECT
 private slots:
     void periodo_data();
     void periodo();
-    void anoInvalido();
+    void referencia_data();
+    void referencia();
     void bissexto_data();
     void bissexto();
     void pasta_data();
@@ -24,6 +37,9 @@ private slots:
     void ordem_data();
     void ordem();
     void tabelaCompleta();
+    void dependencias_data();
+    void dependencias();
+    void dependenciaFaltante();
     void tamanho_data();
     void tamanho();
     void valor_data();
@@ -57,20 +73,43 @@ void TstPeriodo::periodo()
 {
     QFETCH(QString, bim);
     QFETCH(QString, ano);
-    const auto p = periodoDaReferencia(bim, ano);
-    QVERIFY(p.has_value());
-    QTEST(p->Mes1, "mes1");
-    QTEST(p->Mes2, "mes2");
-    QTEST(p->dtini, "dtini");
-    QTEST(p->dtfim, "dtfim");
-    QTEST(p->totalGeral, "total");
+    const Periodo p = periodoDaReferencia(ref(bim), ano.toInt());
+    QTEST(p.Mes1, "mes1");
+    QTEST(p.Mes2, "mes2");
+    QTEST(p.dtini, "dtini");
+    QTEST(p.dtfim, "dtfim");
+    QTEST(p.totalGeral, "total");
 }
 
-void TstPeriodo::anoInvalido()
+// Codes are exactly two digits "00".."08"; the window's items give their first two characters.
+void TstPeriodo::referencia_data()
 {
-    QVERIFY(!periodoDaReferencia(u"09"_s, u"2014"_s).has_value());
-    QVERIFY(!periodoDaReferencia(QString(), u"2014"_s).has_value());
-    QVERIFY_THROWS_EXCEPTION(ConversionError, periodoDaReferencia(u"01"_s, u"abcd"_s));
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("comoCodigo");
+    QTest::addColumn<int>("numero"); // -1: none
+    QTest::newRow("00") << u"00"_s << true << 0;
+    QTest::newRow("08") << u"08"_s << true << 8;
+    QTest::newRow("09") << u"09"_s << true << -1;
+    QTest::newRow("vazio") << QString() << true << -1;
+    QTest::newRow("07xyz") << u"07xyz"_s << true << -1;
+    QTest::newRow("um dígito") << u"7"_s << true << -1;
+    QTest::newRow("espaço") << u" 01"_s << true << -1;
+    QTest::newRow("item bimestre") << u"03 - BIMESTRE"_s << false << 3;
+    QTest::newRow("item remessa") << u"07ª  REMESSA"_s << false << 7;
+    QTest::newRow("item vazio") << QString() << false << -1;
+}
+
+void TstPeriodo::referencia()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, comoCodigo);
+    QFETCH(int, numero);
+    const auto r = comoCodigo ? Referencia::doCodigo(texto) : Referencia::doTexto(texto);
+    QCOMPARE(r.has_value(), numero >= 0);
+    if (r) {
+        QCOMPARE(r->numero(), numero);
+        QCOMPARE(r->codigo(), QString::number(numero).rightJustified(2, u'0'));
+    }
 }
 
 void TstPeriodo::bissexto_data()
@@ -104,7 +143,7 @@ void TstPeriodo::pasta_data()
 void TstPeriodo::pasta()
 {
     QFETCH(QString, bim);
-    QTEST(pastaDaReferencia(bim, u"2014"_s), "esperado");
+    QTEST(pastaDaReferencia(ref(bim), 2014), "esperado");
 }
 
 void TstPeriodo::tipos_data()
@@ -122,8 +161,8 @@ void TstPeriodo::tipos_data()
 void TstPeriodo::tipos()
 {
     QFETCH(QString, bim);
-    QTEST(tipoArquivoPrimeiroBloco(bim), "primeiro");
-    QTEST(tipoArquivoSegundoBloco(bim), "segundo");
+    QTEST(tipoArquivoPrimeiroBloco(ref(bim)), "primeiro");
+    QTEST(tipoArquivoSegundoBloco(ref(bim)), "segundo");
 }
 
 void TstPeriodo::ordem_data()
@@ -154,19 +193,57 @@ void TstPeriodo::ordem_data()
 void TstPeriodo::ordem()
 {
     QFETCH(QString, bim);
-    QTEST(nomesGeradores(bim, 1), "bloco1");
-    QTEST(nomesGeradores(bim, 2), "bloco2");
+    QTEST(nomesGeradores(ref(bim), Bloco::Primeiro), "bloco1");
+    QTEST(nomesGeradores(ref(bim), Bloco::Segundo), "bloco2");
 }
 
 void TstPeriodo::tabelaCompleta()
 {
     QCOMPARE(tabelaGeradores().size(), 36);
     // The generators of this build, in the order a budget run calls them.
-    QCOMPARE(nomesGeradores(u"00"_s, 1, true) + nomesGeradores(u"00"_s, 2, true),
+    // The generators of this build, in the order a budget run calls them.
+    QCOMPARE(nomesGeradores(ref(u"00"_s), Bloco::Primeiro, true) + nomesGeradores(ref(u"00"_s), Bloco::Segundo, true),
              (QStringList{u"Orgao"_s, u"Unidade"_s, u"MetasFiscaisAnexoI"_s, u"InfoRemessa"_s}));
-    QCOMPARE(nomesGeradores(u"08"_s, 1, true) + nomesGeradores(u"08"_s, 2, true),
+    QCOMPARE(nomesGeradores(ref(u"08"_s), Bloco::Primeiro, true) + nomesGeradores(ref(u"08"_s), Bloco::Segundo, true),
              (QStringList{u"Orgao"_s, u"Unidade"_s, u"InfoRemessa"_s}));
-    QVERIFY(nomesGeradores(u"09"_s, 1).isEmpty());
+    // Every built generator writes the file its definition names, and no two the same.
+    QSet<QString> arquivos;
+    for (const EntradaGerador &e : tabelaGeradores()) {
+        if (!e.disponivel())
+            continue;
+        const QString arquivo = e.definicao().arquivo;
+        QVERIFY2(!arquivos.contains(arquivo), qPrintable(arquivo));
+        arquivos.insert(arquivo);
+    }
+}
+
+// In the whole table, whatever is built today, nothing runs before what it needs.
+void TstPeriodo::dependencias_data()
+{
+    QTest::addColumn<int>("numero");
+    for (const Referencia &r : Referencia::todas())
+        QTest::newRow(qPrintable(r.codigo())) << r.numero();
+}
+
+void TstPeriodo::dependencias()
+{
+    QFETCH(int, numero);
+    const Referencia r = Referencia::todas().at(numero);
+    const QList<EntradaGerador> todos =
+        geradoresDaReferencia(r, Bloco::Primeiro) + geradoresDaReferencia(r, Bloco::Segundo);
+    QCOMPARE(vedev::dependenciaFaltante(todos), QString());
+    QCOMPARE(vedev::dependenciaFaltante(r), QString()); // the generators of this build
+}
+
+// A consumer whose producer is not there stops the run with a message naming it.
+void TstPeriodo::dependenciaFaltante()
+{
+    const EntradaGerador produtor{.nome = u"ContaReceita"_s, .produz = {Produto::ListaReceitas, Produto::ListaDeducoes}};
+    const EntradaGerador consumidor{.nome = u"Receita"_s, .precisa = {Produto::ListaDeducoes}};
+    QCOMPARE(vedev::dependenciaFaltante({produtor, consumidor}), QString());
+    const QString faltante = vedev::dependenciaFaltante({consumidor, produtor});
+    QVERIFY(faltante.contains(u"Receita"_s));
+    QVERIFY(faltante.contains(nomeProduto(Produto::ListaDeducoes)));
 }
 
 void TstPeriodo::tamanho_data()
@@ -183,7 +260,7 @@ void TstPeriodo::tamanho_data()
 void TstPeriodo::tamanho()
 {
     QFETCH(double, kb);
-    QTEST(Gerador::textoTamanho(kb), "texto");
+    QTEST(tamanhoKbBr(kb), "texto");
 }
 
 void TstPeriodo::valor_data()
@@ -205,7 +282,7 @@ void TstPeriodo::valor()
 {
     QFETCH(qint64, unidades);
     QFETCH(int, escala);
-    QTEST(Gerador::formataValor(db::Decimal{unidades, escala}), "texto");
+    QTEST(formataTotal(db::Decimal{unidades, escala}), "texto");
 }
 
 QTEST_GUILESS_MAIN(TstPeriodo)

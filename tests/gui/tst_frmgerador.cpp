@@ -23,6 +23,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A widget of the window by its legacy name, as a screen reader or a script finds it.
+template<class T>
+T *filho(QObject &janela, const char *nome)
+{
+    T *w = janela.findChild<T *>(QString::fromLatin1(nome));
+    if (!w)
+        qFatal("widget %s not found", nome);
+    return w;
+}
+
 // Closes any modal window (report previews) as soon as it opens.
 class FechaModais : public QObject {
 public:
@@ -109,62 +119,62 @@ void TstFrmGerador::abertura()
 {
     auto w = janela();
     QCOMPARE(w->windowTitle(), u"VED-EV ("_s + QStringLiteral(VEDEV_VERSION) + u")"_s);
-    QCOMPARE(w->PnTitulo->text(), u"   GERADOR XML (LAYOUT SICAP 2025)"_s);
-    QCOMPARE(w->CbRef->count(), 9);
-    QCOMPARE(w->CbRef->itemText(0), u"00 - ORÇAMENTO"_s);
-    QCOMPARE(w->CbRef->itemText(7), u"07ª  REMESSA"_s);
-    QCOMPARE(w->CbRef->itemText(8), u"08ª  REMESSA"_s);
-    QCOMPARE(w->CbRef->currentIndex(), -1);
+    QCOMPARE(filho<QLabel>(*w, "PnTitulo")->text(), u"   GERADOR XML (LAYOUT SICAP 2025)"_s);
+    QCOMPARE(filho<QComboBox>(*w, "CbRef")->count(), 9);
+    QCOMPARE(filho<QComboBox>(*w, "CbRef")->itemText(0), u"00 - ORÇAMENTO"_s);
+    QCOMPARE(filho<QComboBox>(*w, "CbRef")->itemText(7), u"07ª  REMESSA"_s);
+    QCOMPARE(filho<QComboBox>(*w, "CbRef")->itemText(8), u"08ª  REMESSA"_s);
+    QCOMPARE(filho<QComboBox>(*w, "CbRef")->currentIndex(), -1);
     // Ordered by name; the client's own entity (1) is chosen.
-    QCOMPARE(w->CbEnt->count(), 2);
-    QCOMPARE(w->CbEnt->itemText(0), u"00002 - CAMARA MUNICIPAL DE TESTE"_s);
-    QCOMPARE(w->CbEnt->itemText(1), u"00001 - PREFEITURA MUNICIPAL DE TESTE"_s);
-    QCOMPARE(w->CbEnt->currentIndex(), 1);
-    QCOMPARE(w->lstArqs->headerItem()->text(5), u"Tamanho"_s);
-    QVERIFY(w->RzBitBtn1->isEnabled());
+    QCOMPARE(filho<QComboBox>(*w, "CbEnt")->count(), 2);
+    QCOMPARE(filho<QComboBox>(*w, "CbEnt")->itemText(0), u"00002 - CAMARA MUNICIPAL DE TESTE"_s);
+    QCOMPARE(filho<QComboBox>(*w, "CbEnt")->itemText(1), u"00001 - PREFEITURA MUNICIPAL DE TESTE"_s);
+    QCOMPARE(filho<QComboBox>(*w, "CbEnt")->currentIndex(), 1);
+    QCOMPARE(filho<QTreeWidget>(*w, "lstArqs")->headerItem()->text(5), u"Tamanho"_s);
+    QVERIFY(filho<QPushButton>(*w, "RzBitBtn1")->isEnabled());
 }
 
 void TstFrmGerador::posicaoGravadaEscolheEntidade()
 {
     gravaPCETO(m_inst->pastaDados, m_inst->saida, 0);
     auto w = janela();
-    QCOMPARE(w->CbEnt->currentIndex(), 0);
-    QCOMPARE(w->EdtLocal->text(), m_inst->saida);
+    QCOMPARE(filho<QComboBox>(*w, "CbEnt")->currentIndex(), 0);
+    QCOMPARE(filho<QLineEdit>(*w, "EdtLocal")->text(), m_inst->saida);
 }
 
 void TstFrmGerador::referenciaEmBranco()
 {
     auto w = janela();
-    w->EdtLocal->setText(m_inst->saida);
-    w->RzBitBtn1->click();
+    filho<QLineEdit>(*w, "EdtLocal")->setText(m_inst->saida);
+    filho<QPushButton>(*w, "RzBitBtn1")->click();
     QCOMPARE(m_msg->mensagens.size(), 1);
     QCOMPARE(m_msg->mensagens.constFirst().texto, u"Selecione o Bimestre de Referência!"_s);
-    QCOMPARE(w->lstArqs->topLevelItemCount(), 0);
-    QVERIFY(w->RzBitBtn1->isEnabled());
+    QCOMPARE(filho<QTreeWidget>(*w, "lstArqs")->topLevelItemCount(), 0);
+    QVERIFY(filho<QPushButton>(*w, "RzBitBtn1")->isEnabled());
 }
 
 void TstFrmGerador::execucaoCompleta()
 {
     FechaModais fecha;
     auto w = janela();
-    w->CbRef->setCurrentIndex(0); // "00 - ORÇAMENTO"
-    w->EdtLocal->setText(m_inst->saida);
-    w->RzBitBtn1->click();
+    filho<QComboBox>(*w, "CbRef")->setCurrentIndex(0); // "00 - ORÇAMENTO"
+    filho<QLineEdit>(*w, "EdtLocal")->setText(m_inst->saida);
+    filho<QPushButton>(*w, "RzBitBtn1")->click();
     QVERIFY(!w->executando());
-    const QStringList arquivos = coluna(w->lstArqs, 0);
+    const QStringList arquivos = coluna(filho<QTreeWidget>(*w, "lstArqs"), 0);
     QVERIFY2(arquivos.contains(u"Orgao.xml"_s), qPrintable(arquivos.join(u',')));
     QVERIFY(arquivos.contains(u"UnidadeOrcamentaria.xml"_s));
-    for (int i = 0; i < w->lstArqs->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *it = w->lstArqs->topLevelItem(i);
+    for (int i = 0; i < filho<QTreeWidget>(*w, "lstArqs")->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *it = filho<QTreeWidget>(*w, "lstArqs")->topLevelItem(i);
         QVERIFY2(!it->text(1).isEmpty(), qPrintable(it->text(0)));
-        QCOMPARE(it->text(2), i == w->lstArqs->topLevelItemCount() - 1 ? u"Orçamento"_s : u"Relacional"_s);
+        QCOMPARE(it->text(2), i == filho<QTreeWidget>(*w, "lstArqs")->topLevelItemCount() - 1 ? u"Orçamento"_s : u"Relacional"_s);
         QVERIFY(it->text(5).endsWith(u" Kb"_s));
         QVERIFY(!it->icon(0).isNull());
-        QVERIFY(!w->lstArqs->itemWidget(it, 1)); // the row's bar is gone once filled
+        QVERIFY(!filho<QTreeWidget>(*w, "lstArqs")->itemWidget(it, 1)); // the row's bar is gone once filled
     }
-    QCOMPARE(w->p3->value(), w->lstArqs->topLevelItemCount());
+    QCOMPARE(filho<QProgressBar>(*w, "p3")->value(), filho<QTreeWidget>(*w, "lstArqs")->topLevelItemCount());
     QVERIFY(QFile::exists(m_inst->saida + u"ORC_INICIAL/Orgao.xml"_s));
-    QVERIFY(w->RzBitBtn1->isEnabled() && w->CbRef->isEnabled() && w->EdtLocal->isEnabled());
+    QVERIFY(filho<QPushButton>(*w, "RzBitBtn1")->isEnabled() && filho<QComboBox>(*w, "CbRef")->isEnabled() && filho<QLineEdit>(*w, "EdtLocal")->isEnabled());
     QVERIFY(!m_msg->mensagens.isEmpty());
     const QString ultima = m_msg->mensagens.constLast().texto;
     QVERIFY2(ultima.startsWith(u"Arquivos gerados com"_s), qPrintable(ultima));
@@ -174,36 +184,36 @@ void TstFrmGerador::cancelaNoMeioENovaExecucao()
 {
     FechaModais fecha;
     auto w = janela();
-    w->CbRef->setCurrentIndex(0);
-    w->EdtLocal->setText(m_inst->saida);
+    filho<QComboBox>(*w, "CbRef")->setCurrentIndex(0);
+    filho<QLineEdit>(*w, "EdtLocal")->setText(m_inst->saida);
     // "Cancelar" pressed while the first file is being built.
     bool pressionado = false;
     QTimer t;
     t.setInterval(0);
     connect(&t, &QTimer::timeout, this, [&] {
-        if (!pressionado && w->executando() && w->lstArqs->topLevelItemCount() >= 1) {
+        if (!pressionado && w->executando() && filho<QTreeWidget>(*w, "lstArqs")->topLevelItemCount() >= 1) {
             pressionado = true;
-            w->RzBitBtn2->click();
+            filho<QPushButton>(*w, "RzBitBtn2")->click();
         }
     });
     t.start();
-    w->RzBitBtn1->click();
+    filho<QPushButton>(*w, "RzBitBtn1")->click();
     t.stop();
     QVERIFY(pressionado);
-    const int linhas = w->lstArqs->topLevelItemCount();
+    const int linhas = filho<QTreeWidget>(*w, "lstArqs")->topLevelItemCount();
     QVERIFY(linhas >= 1);
-    QVERIFY(coluna(w->lstArqs, 1).contains(QString())); // an unfinished file keeps no status
-    QVERIFY(w->RzBitBtn1->isEnabled());
+    QVERIFY(coluna(filho<QTreeWidget>(*w, "lstArqs"), 1).contains(QString())); // an unfinished file keeps no status
+    QVERIFY(filho<QPushButton>(*w, "RzBitBtn1")->isEnabled());
     for (const Mensagem &m : std::as_const(m_msg->mensagens))
         QVERIFY2(!m.texto.startsWith(u"Arquivos gerados"_s), "no summary after a cancel");
 
     // A new run starts from scratch and completes.
     m_msg->mensagens.clear();
-    w->RzBitBtn1->click();
-    const QStringList status = coluna(w->lstArqs, 1);
+    filho<QPushButton>(*w, "RzBitBtn1")->click();
+    const QStringList status = coluna(filho<QTreeWidget>(*w, "lstArqs"), 1);
     QVERIFY(!status.contains(QString()));
     QVERIFY(status.size() >= linhas);
-    QCOMPARE(coluna(w->lstArqs, 0).constLast(), u"InfoRemessa.xml"_s); // the run reached its last file
+    QCOMPARE(coluna(filho<QTreeWidget>(*w, "lstArqs"), 0).constLast(), u"InfoRemessa.xml"_s); // the run reached its last file
     QVERIFY(!m_msg->mensagens.isEmpty());
     QVERIFY(m_msg->mensagens.constLast().texto.startsWith(u"Arquivos gerados com"_s));
 }
@@ -214,8 +224,8 @@ void TstFrmGerador::fecharDuranteExecucaoCancelaPrimeiro()
     auto w = janela();
     QPointer<TFrmGerador> ptr(w.get());
     w->setAttribute(Qt::WA_DeleteOnClose, false);
-    w->CbRef->setCurrentIndex(0);
-    w->EdtLocal->setText(m_inst->saida);
+    filho<QComboBox>(*w, "CbRef")->setCurrentIndex(0);
+    filho<QLineEdit>(*w, "EdtLocal")->setText(m_inst->saida);
     bool tentou = false, aberta = false;
     QTimer t;
     t.setInterval(0);
@@ -227,7 +237,7 @@ void TstFrmGerador::fecharDuranteExecucaoCancelaPrimeiro()
         }
     });
     t.start();
-    w->RzBitBtn1->click();
+    filho<QPushButton>(*w, "RzBitBtn1")->click();
     t.stop();
     QVERIFY(tentou);
     QVERIFY(aberta);
@@ -238,7 +248,7 @@ void TstFrmGerador::fecharDuranteExecucaoCancelaPrimeiro()
 void TstFrmGerador::cancelarSemExecucaoFecha()
 {
     auto w = janela();
-    w->RzBitBtn2->click();
+    filho<QPushButton>(*w, "RzBitBtn2")->click();
     QVERIFY(!w->isVisible());
 }
 
@@ -260,8 +270,8 @@ void TstFrmGerador::programaFechadoDuranteExecucao()
     principal.ABRE(ger, *m_dm, base);
     QVERIFY(ger);
     QTRY_VERIFY(ger->isVisible());
-    ger->CbRef->setCurrentIndex(0);
-    ger->EdtLocal->setText(m_inst->saida);
+    filho<QComboBox>(*ger, "CbRef")->setCurrentIndex(0);
+    filho<QLineEdit>(*ger, "EdtLocal")->setText(m_inst->saida);
     bool pediu = false, continuou = false;
     QTimer t;
     t.setInterval(0);
@@ -273,7 +283,7 @@ void TstFrmGerador::programaFechadoDuranteExecucao()
         }
     });
     t.start();
-    ger->RzBitBtn1->click();
+    filho<QPushButton>(*ger, "RzBitBtn1")->click();
     t.stop();
     QVERIFY(pediu);
     QVERIFY(continuou);

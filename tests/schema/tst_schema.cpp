@@ -1,11 +1,15 @@
 // The schema check: every statement the module sends to the database is
 // prepared against a database built from db/schema, so a missing table or
 // column, an ambiguous name or a type that does not fit shows up here, named
-// by the statement's label. Statements with pieces that the code fills in
-// carry sample values (tests/data/schema/statements.txt).
+// by the statement's label. The statements of the file definitions and of the
+// run come from the code itself, filled in for every reference; the ones no
+// code sends yet are kept in tests/data/schema/statements.txt with sample values.
 #include "db/Connection.h"
 #include "base/Errors.h"
 #include "db/SqlScript.h"
+#include "generator/core/InstrucoesExecucao.h"
+#include "generator/core/Periodo.h"
+#include "generator/core/TabelaGeradores.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TestSupport.h"
 
@@ -80,6 +84,43 @@ QString statementsPath()
     return test::sourceDir() + u"/tests/data/schema/statements.txt"_s;
 }
 
+// Sample run parameters: entity 1, year 2014.
+ParametrosGeracao amostra(const Referencia &r)
+{
+    ParametrosGeracao p;
+    p.referencia = r;
+    p.entidade = 1;
+    p.ano = 2014;
+    p.periodo = periodoDaReferencia(r, 2014);
+    p.filtraEntidade = !r.ehOitava();
+    p.orgaoPadrao = u"1"_s;
+    p.unidadePadrao = u"0201"_s;
+    return p;
+}
+
+// What the code sends: every built file for every reference that calls it,
+// and the run's own statements for a bimester, the budget and the closing remittances.
+QList<Statement> statementsOfTheCode()
+{
+    QList<Statement> out;
+    for (const EntradaGerador &e : tabelaGeradores()) {
+        if (!e.disponivel())
+            continue;
+        for (const Referencia &r : Referencia::todas()) {
+            if (!e.chamadoPor(r))
+                continue;
+            const QStringList sqls = e.definicao().todasInstrucoes(amostra(r));
+            for (qsizetype i = 0; i < sqls.size(); ++i)
+                out.append({e.nome + u' ' + r.codigo() + u" #"_s + QString::number(i + 1), sqls[i]});
+        }
+    }
+    for (const Referencia &r : {Referencia::bimestre(2), Referencia::orcamento(), Referencia::setima(), Referencia::oitava()}) {
+        for (const instrucoes::Rotulada &s : instrucoes::todas(amostra(r)))
+            out.append({u"Execução "_s + r.codigo() + u": "_s + s.rotulo, s.sql});
+    }
+    return out;
+}
+
 } // namespace
 
 class TstSchema : public QObject {
@@ -90,6 +131,7 @@ private slots:
     void cleanupTestCase();
 
     void statementsFile();
+    void oneCopyOfEachStatement();
     void prepares_data();
     void prepares();
     void faultsAreCaught_data();
@@ -101,13 +143,17 @@ private slots:
 
 private:
     std::unique_ptr<test::TempDatabase> m_db;
-    QList<Statement> m_statements;
+    QList<Statement> m_statements; // both below
+    QList<Statement> m_fileStatements;
+    QList<Statement> m_codeStatements;
     QString m_loadError;
 };
 
 void TstSchema::initTestCase()
 {
-    m_statements = loadStatements(statementsPath(), &m_loadError);
+    m_fileStatements = loadStatements(statementsPath(), &m_loadError);
+    m_codeStatements = statementsOfTheCode();
+    m_statements = m_fileStatements + m_codeStatements;
     try {
         m_db = std::make_unique<test::TempDatabase>();
     } catch (const Error &e) {
@@ -123,13 +169,27 @@ void TstSchema::cleanupTestCase()
 void TstSchema::statementsFile()
 {
     QVERIFY2(m_loadError.isEmpty(), qPrintable(m_loadError));
-    // Well over a hundred statements; an empty or cut file must not pass quietly.
+    // Well over a hundred statements; an empty or cut file, or a table that
+    // lost its definitions, must not pass quietly.
+    QVERIFY2(m_fileStatements.size() >= 100, qPrintable(QString::number(m_fileStatements.size())));
+    QVERIFY2(m_codeStatements.size() >= 40, qPrintable(QString::number(m_codeStatements.size())));
     QVERIFY2(m_statements.size() >= 150, qPrintable(QString::number(m_statements.size())));
     QSet<QString> labels;
     for (const Statement &s : m_statements) {
         QVERIFY2(!labels.contains(s.label), qPrintable(u"duplicate label "_s + s.label));
         labels.insert(s.label);
     }
+}
+
+// A statement that code sends is not kept a second time in the file: the
+// copy tested is the one sent.
+void TstSchema::oneCopyOfEachStatement()
+{
+    QSet<QString> doCodigo;
+    for (const Statement &s : std::as_const(m_codeStatements))
+        doCodigo.insert(s.sql.simplified());
+    for (const Statement &s : std::as_const(m_fileStatements))
+        QVERIFY2(!doCodigo.contains(s.sql.simplified()), qPrintable(u"also in the code: "_s + s.label));
 }
 
 void TstSchema::prepares_data()

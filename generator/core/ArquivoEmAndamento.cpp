@@ -1,0 +1,143 @@
+#include "generator/core/ArquivoEmAndamento.h"
+
+#include "base/TextoBr.h"
+#include "format/Formata.h"
+#include "format/GravaXML.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace vedev {
+
+ArquivoEmAndamento::ArquivoEmAndamento(Execucao &execucao, const DefinicaoArquivo &definicao)
+    : m_execucao(execucao), m_definicao(definicao), m_registros(execucao.conjunto(definicao.conjunto))
+{
+    if (!m_execucao.cancelado()) {
+        const QString destino = parametros().pasta + definicao.arquivo;
+        if (QFileInfo::exists(destino))
+            QFile::remove(destino); // a locked file stays; the writer then reports it
+        m_execucao.log().iniciaArquivo(definicao.arquivo);
+        m_execucao.visao().adicionaLinha(definicao.arquivo, m_execucao.tipoArquivo());
+        m_execucao.visao().processaEventos();
+    }
+    if (m_registros.fieldCount() == 0)
+        m_registros.setFields(definicoesXml(definicao.layout()));
+    reiniciaRegistro(m_registros);
+}
+
+LinhaOrigem ArquivoEmAndamento::linha(const db::RecordSet &origem)
+{
+    return LinhaOrigem{origem, m_execucao.parametros(), m_execucao.estado(), *this};
+}
+
+void ArquivoEmAndamento::gravaCampo(const Campo &campo, const QString &formatado)
+{
+    if (campo.tipo == TipoCampo::Inteiro) {
+        bool ok = false;
+        const qint64 n = formatado.toLongLong(&ok);
+        m_registros.setValue(campo.elemento, ok ? db::Value(n) : db::Value());
+    } else {
+        m_registros.setValue(campo.elemento, db::Value(formatado));
+    }
+}
+
+void ArquivoEmAndamento::preencheRegistro(const LinhaOrigem &linha)
+{
+    m_registros.append();
+    for (const Campo &c : m_definicao.campos) {
+        const QString bruto = c.valor ? c.valor(linha) : linha.texto(c.coluna);
+        const QString formatado = c.formato == Formato::Literal
+            ? bruto
+            : FormataCampo(QString(QChar::fromLatin1(char(c.formato))), bruto, c.tamanhoFormato());
+        gravaCampo(c, formatado);
+    }
+}
+
+bool ArquivoEmAndamento::avanca()
+{
+    m_execucao.visao().processaEventos();
+    m_execucao.visao().avancaBarraLinha();
+    return !m_execucao.cancelado();
+}
+
+bool ArquivoEmAndamento::percorre(db::RecordSet &origem, const std::function<void(const LinhaOrigem &)> &porLinha)
+{
+    const LinhaOrigem atual = linha(origem);
+    for (origem.first(); !origem.eof();) {
+        porLinha(atual);
+        origem.next();
+        if (!avanca())
+            return false;
+    }
+    return !m_execucao.cancelado(); // cancelled while the statement ran
+}
+
+void ArquivoEmAndamento::LOG(Gravidade tipo, const QString &problema, const QString &correcao)
+{
+    m_execucao.log().LOG(tipo, problema, correcao);
+}
+
+void LinhaOrigem::LOG(Gravidade tipo, const QString &problema, const QString &correcao) const
+{
+    arquivo.LOG(tipo, problema, correcao);
+}
+
+bool ArquivoEmAndamento::finaliza(int registros)
+{
+    if (m_execucao.cancelado())
+        return false;
+    if (registros < 0)
+        registros = m_registros.recordCount();
+    const QString &arquivo = m_definicao.arquivo;
+    if (m_execucao.depuracao()) {
+        const QString pasta = m_execucao.pastaDepuracao();
+        QDir().mkpath(pasta);
+        m_registros.saveToFile(pasta + arquivo);
+    }
+    const QString pasta = parametros().pasta;
+    const QString destino = pasta + arquivo;
+    if (QFileInfo::exists(destino))
+        QFile::remove(destino);
+    RegrasGravacao regras;
+    regras.registros = m_definicao.registrosGravados;
+    regras.omiteVazios = m_definicao.omitidosQuandoVazios();
+    QString nome = arquivo; // the writer turns its argument into the element name
+    GravaXML(pasta, nome, m_registros, m_execucao.cancelamento(), regras);
+
+    const QFileInfo escrito(destino);
+    double kb;
+    if (escrito.exists())
+        kb = double(escrito.size()) / 1024.0;
+    else
+        kb = m_registros.recordCount() > 0 ? 1 : 0;
+
+    const LogErros &log = m_execucao.log();
+    QString status = u"Arquivo Gerado com Sucesso"_s;
+    FiguraStatus figura = FiguraSucesso;
+    if (log.erroArquivo()) {
+        if (log.tipoArquivo() == Gravidade::Indicativo) {
+            figura = FiguraIndicativo;
+            status = u"Arquivo com Erros Indicativos"_s;
+        } else {
+            figura = FiguraImpeditivo;
+            status = u"Arquivo com Erros Impeditivos"_s;
+        }
+    }
+    if (registros == 0) {
+        figura = FiguraSemRegistros;
+        status = u"Arquivo sem Registros"_s;
+    }
+    VisaoGeracao &visao = m_execucao.visao();
+    visao.preencheLinha(status, figura, registros, dataBr(QDate::currentDate()), tamanhoKbBr(kb));
+    m_execucao.log().fechaArquivo();
+    visao.avancaGeral();
+    visao.processaEventos();
+    m_finalizado = true;
+    return true;
+}
+
+} // namespace vedev

@@ -1,0 +1,66 @@
+#pragma once
+// One remittance file from start to finish (CRIAR_ARQ ... Fecha_arq): the
+// status row, the empty record set, the rows walked with events, the row's bar
+// and the cancel test, the problems logged against the file, and the writing.
+// Leaving its scope without `finaliza` leaves the file unfinished, as a
+// cancel does: no file and a row without status.
+#include "generator/core/DefinicaoArquivo.h"
+#include "generator/core/Execucao.h"
+
+#include <functional>
+
+namespace vedev {
+
+class ArquivoEmAndamento {
+public:
+    // CRIAR_ARQ (nothing when the cancel flag is set) and the record set recreated empty.
+    ArquivoEmAndamento(Execucao &execucao, const DefinicaoArquivo &definicao);
+    ~ArquivoEmAndamento() = default;
+    ArquivoEmAndamento(const ArquivoEmAndamento &) = delete;
+    ArquivoEmAndamento &operator=(const ArquivoEmAndamento &) = delete;
+
+    Execucao &execucao() { return m_execucao; }
+    const ParametrosGeracao &parametros() const { return m_execucao.parametros(); }
+    const DefinicaoArquivo &definicao() const { return m_definicao; }
+    // The file's record set: its records, in the order they are appended.
+    db::RecordSet &registros() { return m_registros; }
+    bool cancelado() const { return m_execucao.cancelado(); }
+
+    // The query routine for this file (Execucao::SQL).
+    db::RecordSet &SQL(const QString &sql, bool filtro) { return m_execucao.SQL(sql, filtro); }
+    db::RecordSet &SQL(const Consulta &c) { return SQL(c.sql, c.filtraEntidade); }
+
+    // The current row of `origem` as fields and checks see it.
+    LinhaOrigem linha(const db::RecordSet &origem);
+
+    // Appends a record and fills every field of the definition from the row
+    // through FormataCampo (not posted).
+    void preencheRegistro(const LinhaOrigem &linha);
+    // Stores an already formatted value in the current record.
+    void gravaCampo(const Campo &campo, const QString &formatado);
+    void gravaCampo(int indiceCampo, const QString &formatado) { gravaCampo(m_definicao.campos.at(indiceCampo), formatado); }
+
+    // Every visible row of `origem` from the first: porLinha, then the row's
+    // bar, pending events and the cancel test. False when the cancel flag stopped it.
+    bool percorre(db::RecordSet &origem, const std::function<void(const LinhaOrigem &)> &porLinha);
+    // After one unit of work outside `percorre`: the row's bar, events, the
+    // cancel test. False when cancelled.
+    bool avanca();
+
+    void LOG(Gravidade tipo, const QString &problema, const QString &correcao);
+
+    // Fecha_arq: debug copy, the XML written, the status row filled, the
+    // overall bar advanced. Nothing when the cancel flag is set (false): the
+    // file stays unfinished. `registros` is the count the row shows; -1: the
+    // record set's rows.
+    bool finaliza(int registros = -1);
+    bool finalizado() const { return m_finalizado; }
+
+private:
+    Execucao &m_execucao;
+    const DefinicaoArquivo &m_definicao;
+    db::RecordSet &m_registros;
+    bool m_finalizado = false;
+};
+
+} // namespace vedev

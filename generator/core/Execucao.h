@@ -1,0 +1,71 @@
+#pragma once
+// The run as a file generator sees it: the read-only parameters, the run's
+// state, the connection, the view, the error log and the cancel flag, plus
+// the query routine `SQL` and the file type of the current block.
+#include "base/Cancelamento.h"
+#include "db/Connection.h"
+#include "db/RecordSet.h"
+#include "generator/core/EstadoGeracao.h"
+#include "generator/core/LogErros.h"
+#include "generator/core/ParametrosGeracao.h"
+#include "generator/core/VisaoGeracao.h"
+
+#include <QHash>
+#include <QString>
+#include <memory>
+
+namespace vedev {
+
+// The remittance record sets, one per file, kept between runs (TACP).
+class ConjuntosRemessa {
+public:
+    db::RecordSet &conjunto(const QString &nome);
+private:
+    QHash<QString, std::shared_ptr<db::RecordSet>> m_conjuntos;
+};
+
+struct ServicosExecucao {
+    db::Connection *conexao = nullptr;
+    VisaoGeracao *visao = nullptr;
+    const Cancelamento *cancelamento = nullptr;
+    LogErros *log = nullptr;
+    EstadoGeracao *estado = nullptr;
+    ConjuntosRemessa *conjuntos = nullptr;
+    bool depuracao = false;  // debug copies of every finished record set
+    QString pastaDepuracao;  // ends with a separator
+};
+
+class Execucao {
+public:
+    Execucao(const ParametrosGeracao &parametros, const ServicosExecucao &servicos);
+
+    const ParametrosGeracao &parametros() const { return m_parametros; }
+    EstadoGeracao &estado() { return *m_servicos.estado; }
+    db::Connection &conexao() { return *m_servicos.conexao; }
+    VisaoGeracao &visao() { return *m_servicos.visao; }
+    LogErros &log() { return *m_servicos.log; }
+    bool cancelado() const { return m_servicos.cancelamento->ativo(); }
+    const Cancelamento &cancelamento() const { return *m_servicos.cancelamento; }
+    bool depuracao() const { return m_servicos.depuracao; }
+    const QString &pastaDepuracao() const { return m_servicos.pastaDepuracao; }
+
+    // Tipo_Arq: the file type the status list shows for files of the current block.
+    const QString &tipoArquivo() const { return m_tipoArquivo; }
+    void defineTipoArquivo(const QString &tipo) { m_tipoArquivo = tipo; }
+
+    db::RecordSet &conjunto(const QString &nome) { return m_servicos.conjuntos->conjunto(nome); }
+
+    // The query routine: the whole result in CdsGeral; with `filtro` and an
+    // entity other than 0 only the entity's rows (column EMPRESA) stay visible.
+    // Shows the current file's bar sized to the visible rows.
+    db::RecordSet &SQL(const QString &sql, bool filtro);
+    db::RecordSet &CdsGeral() { return m_cdsGeral; }
+
+private:
+    const ParametrosGeracao &m_parametros;
+    ServicosExecucao m_servicos;
+    QString m_tipoArquivo;
+    db::RecordSet m_cdsGeral{QStringLiteral("CdsGeral")};
+};
+
+} // namespace vedev
