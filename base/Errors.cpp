@@ -1,12 +1,21 @@
 #include "base/Errors.h"
 
+using namespace Qt::StringLiterals;
+
 namespace vedev {
 
 Error::Error(const QString &message)
     : std::runtime_error(message.toStdString()), m_message(message) {}
 
-DatabaseError::DatabaseError(qint64 gdsCode, int sqlCode, const QString &message)
-    : Error(message), m_gds(gdsCode), m_sqlCode(sqlCode), m_kind(errorKindFor(gdsCode, sqlCode)) {}
+DatabaseError::DatabaseError(qint64 gdsCode, int sqlCode, const QString &message, const QString &statement)
+    : Error(message), m_gds(gdsCode), m_sqlCode(sqlCode), m_kind(errorKindFor(gdsCode, sqlCode)),
+      m_statement(statement) {}
+
+RowCountError::RowCountError(qint64 rows, const QString &statement)
+    : Error(u"A consulta deveria retornar exatamente uma linha, mas retornou %1 %2."_s
+                .arg(rows)
+                .arg(rows == 1 ? u"linha"_s : u"linhas"_s)),
+      m_rows(rows), m_statement(statement) {}
 
 DbErrorKind errorKindFor(qint64 gds, int sqlCode)
 {

@@ -33,20 +33,42 @@ enum class DbErrorKind {
 };
 
 // A failure reported by Firebird: first status code (GDS number), SQLCODE and
-// the engine's full message (lines joined by "\n").
+// the engine's full message (lines joined by "\n"). statement() is the SQL
+// text that failed, as sent (empty for failures outside a statement: attach,
+// commit of a shared transaction); the message never includes it.
 class DatabaseError : public Error {
 public:
-    DatabaseError(qint64 gdsCode, int sqlCode, const QString &message);
+    DatabaseError(qint64 gdsCode, int sqlCode, const QString &message, const QString &statement = {});
     qint64 gdsCode() const { return m_gds; }
     int sqlCode() const { return m_sqlCode; }
     DbErrorKind kind() const { return m_kind; }
+    const QString &statement() const { return m_statement; }
+    // The database layer names the statement while the error passes through
+    // it; the innermost statement wins.
+    void attachStatement(const QString &statement)
+    {
+        if (m_statement.isEmpty())
+            m_statement = statement;
+    }
 private:
     qint64 m_gds;
     int m_sqlCode;
     DbErrorKind m_kind;
+    QString m_statement;
 };
 
 DbErrorKind errorKindFor(qint64 gdsCode, int sqlCode);
+
+// A lookup that must find exactly one row found none or several.
+class RowCountError : public Error {
+public:
+    RowCountError(qint64 rows, const QString &statement);
+    qint64 rows() const { return m_rows; }
+    const QString &statement() const { return m_statement; }
+private:
+    qint64 m_rows;
+    QString m_statement;
+};
 
 // Errors of the database layer itself (not the engine): closed connection,
 // missing client library, unsupported column type, ...

@@ -1,6 +1,7 @@
 // vedev-gerar: the generation run without windows.
 //
 //   vedev-gerar --referencia CODE --entidade N --pasta DIR [--config FILE] [--relatorio FILE.pdf]
+//               [--registro-sql FILE]
 //
 // Messages go to standard error as "caption: text", and so does every row of
 // the error log as it is logged ("Impeditivo<TAB>file<TAB>problem<TAB>correction");
@@ -9,6 +10,7 @@
 #include "app/core/Conexao.h"
 #include "base/Mensagem.h"
 #include "db/Connection.h"
+#include "db/StatementLog.h"
 #include "base/Errors.h"
 #include "errors/core/AppException.h"
 #include "errors/core/TrataErroAtualizacao.h"
@@ -220,13 +222,14 @@ int codigoSaida(Gerador::Resultado r)
 int main(int argc, char **argv)
 {
     CLI::App cli{"Gera os arquivos de remessa do VED-EV sem janelas.", "vedev-gerar"};
-    std::string referencia, pasta, config, relatorio;
+    std::string referencia, pasta, config, relatorio, registroSql;
     long long entidade = -1;
     cli.add_option("--referencia", referencia, "Referência: 00 (orçamento), 01 a 06 (bimestres), 07 ou 08 (remessas)")->required();
     cli.add_option("--entidade", entidade, "Número da entidade (EMPRESA de TABEMPRESA)")->required();
     cli.add_option("--pasta", pasta, "Pasta onde a subpasta da remessa será criada")->required();
     cli.add_option("--config", config, "O TOLM.INI a usar (sem ele, o da pasta do programa)");
     cli.add_option("--relatorio", relatorio, "Grava o relatório do Log de Erros em PDF neste arquivo");
+    cli.add_option("--registro-sql", registroSql, "Grava neste arquivo cada instrução SQL enviada, com parâmetros, tempos e linhas");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp &e) {
@@ -291,6 +294,15 @@ int main(int argc, char **argv)
         mostraMensagem(u"Erro ao Conectar com a Base de Dados!\rO Módulo será Finalizado!!"_s, u"Erro"_s, Icone::Erro);
         escreveErro(e.message());
         return SaidaAmbiente;
+    }
+    if (!registroSql.empty()) {
+        try {
+            conexao.setStatementObserver(db::statementLogObserver(
+                QDir::current().absoluteFilePath(QString::fromLocal8Bit(registroSql.c_str()))));
+        } catch (const Error &e) {
+            mostraMensagem(e.message(), u"Erro"_s, Icone::Erro);
+            return SaidaAmbiente;
+        }
     }
 
     AmbienteErros ambErros;

@@ -5,6 +5,7 @@
 
 #include <ibase.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTime>
 
@@ -102,6 +103,40 @@ struct Column {
     qint64 multiplier = 1; // positive SQL scale (never in practice)
 };
 
+// Phase marks of one statement; exists only while an observer listens.
+struct Timing {
+    QElapsedTimer clock;
+    qint64 openedNs = -1;               // executed, cursor open: fetching starts (not marked by execute())
+    qint64 doneNs = -1;                 // every row read
+    qint64 affected = 0;                // execute()
+    const RecordSet *loading = nullptr; // query(): its rows, counted once loading ends (or fails)
+
+    void opened() { openedNs = clock.nsecsElapsed(); }
+    void done() { doneNs = clock.nsecsElapsed(); }
+    // The figures up to the end, or up to the failure.
+    void fill(StatementRecord &r) const
+    {
+        const qint64 end = doneNs >= 0 ? doneNs : clock.nsecsElapsed();
+        const qint64 opened = openedNs >= 0 ? openedNs : end;
+        r.executeUs = opened / 1000;
+        r.fetchUs = (end - opened) / 1000;
+        r.rows = loading ? loading->recordCount() : affected;
+    }
+};
+
+QString errorText(const std::exception_ptr &e)
+{
+    try {
+        std::rethrow_exception(e);
+    } catch (const vedev::Error &x) {
+        return x.message();
+    } catch (const std::exception &x) {
+        return QString::fromUtf8(x.what());
+    } catch (...) {
+        return u"erro desconhecido"_s;
+    }
+}
+
 } // namespace
 
 struct Connection::Impl {
@@ -110,6 +145,70 @@ struct Connection::Impl {
     IUtil *util = nullptr;
     IAttachment *att = nullptr;
     ITransaction *tra = nullptr; // the shared one, when open
+    StatementObserver observer;
+
+    // Engine errors raised by fn leave naming the statement.
+    template <typename Fn>
+    static auto naming(const QString &sql, Fn &&fn)
+    {
+        try {
+            return fn();
+        } catch (DatabaseError &e) {
+            e.attachStatement(sql);
+            throw;
+        }
+    }
+
+    // Runs one statement: fn(Timing *) gets null when nobody observes, so the
+    // unobserved path reads no clock.
+    template <typename Fn>
+    auto run(const QString &sql, const QList<Value> &values, Fn &&fn)
+    {
+        return naming(sql, [&] {
+            if (!observer)
+                return fn(nullptr);
+            return observed(sql, values, fn);
+        });
+    }
+
+    template <typename Fn>
+    auto observed(const QString &sql, const QList<Value> &values, Fn &fn)
+    {
+        StatementRecord r;
+        r.sql = sql;
+        r.params = values;
+        r.started = QDateTime::currentDateTime();
+        Timing t;
+        t.clock.start();
+        bool reported = false;
+        try {
+            if constexpr (std::is_void_v<decltype(fn(&t))>) {
+                fn(&t);
+                t.fill(r);
+                reported = true;
+                observer(r);
+            } else {
+                auto result = fn(&t);
+                t.fill(r);
+                reported = true;
+                observer(r);
+                return result;
+            }
+        } catch (...) {
+            if (!reported) { // the statement failed, not the observer
+                t.fill(r);
+                r.error = errorText(std::current_exception());
+                if (r.error.isEmpty()) // an empty text means success in the record
+                    r.error = u"erro sem mensagem"_s;
+                try {
+                    observer(r);
+                } catch (...) {
+                    // the statement's own error is the one to report
+                }
+            }
+            throw;
+        }
+    }
 
     void requireOpen() const
     {
@@ -543,7 +642,7 @@ struct Connection::Impl {
         return row;
     }
 
-    void runQuery(const QString &sql, RecordSet &into, const QList<Value> &values)
+    void runQuery(const QString &sql, RecordSet &into, const QList<Value> &values, Timing *timing)
     {
         withTransaction([&](ITransaction *t) {
             fb::Status st(master);
@@ -566,9 +665,13 @@ struct Connection::Impl {
                 RecordSet &rs;
                 ~EndLoad() { rs.endLoad(); }
             } endLoad {into};
+            if (timing)
+                timing->loading = &into;
             if (stmtType == isc_info_sql_stmt_select || stmtType == isc_info_sql_stmt_select_for_upd) {
                 Ref<IResultSet> rs(stmt->openCursor(&st, t, in.meta.p, in.buffer.data(), outMeta.p, 0));
                 st.check();
+                if (timing)
+                    timing->opened();
                 for (;;) {
                     const int rc = rs->fetchNext(&st, buffer.data());
                     if (rc != IStatus::RESULT_OK) {
@@ -585,16 +688,20 @@ struct Connection::Impl {
                 stmt->execute(&st, t, in.meta.p, in.buffer.data(), cols.empty() ? nullptr : outMeta.p,
                               cols.empty() ? nullptr : buffer.data());
                 st.check();
+                if (timing)
+                    timing->opened();
                 if (!cols.empty())
                     into.appendRowUnchecked(readRow(t, buffer.data(), cols));
             }
             stmt->free(&st);
             st.check();
             stmt.take();
+            if (timing)
+                timing->done();
         });
     }
 
-    qint64 runExecute(const QString &sql, const QList<Value> &values)
+    qint64 runExecute(const QString &sql, const QList<Value> &values, Timing *timing)
     {
         return withTransaction([&](ITransaction *t) -> qint64 {
             fb::Status st(master);
@@ -628,6 +735,10 @@ struct Connection::Impl {
             stmt->free(&st);
             st.check();
             stmt.take();
+            if (timing) {
+                timing->affected = affected;
+                timing->done();
+            }
             return affected;
         });
     }
@@ -714,12 +825,20 @@ RecordSet Connection::query(const QString &sql, const QList<Value> &params)
 
 void Connection::query(const QString &sql, RecordSet &into, const QList<Value> &params)
 {
-    d->runQuery(sql, into, params);
+    d->run(sql, params, [&](Timing *t) { d->runQuery(sql, into, params, t); });
+}
+
+RecordSet Connection::queryOne(const QString &sql, const QList<Value> &params)
+{
+    RecordSet rs = query(sql, params);
+    if (rs.recordCount() != 1)
+        throw RowCountError(rs.recordCount(), sql);
+    return rs;
 }
 
 qint64 Connection::execute(const QString &sql, const QList<Value> &params)
 {
-    return d->runExecute(sql, params);
+    return d->run(sql, params, [&](Timing *t) { return d->runExecute(sql, params, t); });
 }
 
 void Connection::applyUpdates(RecordSet &rs)
@@ -743,13 +862,20 @@ void Connection::applyUpdates(RecordSet &rs)
 
 void Connection::prepare(const QString &sql)
 {
-    d->withTransaction([&](ITransaction *t) {
-        fb::Status st(d->master);
-        Ref<IStatement> stmt(d->prepare(t, sql));
-        stmt->free(&st);
-        st.check();
-        stmt.take();
+    Impl::naming(sql, [&] {
+        d->withTransaction([&](ITransaction *t) {
+            fb::Status st(d->master);
+            Ref<IStatement> stmt(d->prepare(t, sql));
+            stmt->free(&st);
+            st.check();
+            stmt.take();
+        });
     });
+}
+
+void Connection::setStatementObserver(StatementObserver observer)
+{
+    d->observer = std::move(observer);
 }
 
 void Connection::startTransaction()

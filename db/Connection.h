@@ -4,8 +4,10 @@
 #include "db/RecordSet.h"
 #include "db/Value.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace vedev::db {
@@ -18,6 +20,23 @@ struct ConnectionParams {
     int dialect = 3;
     QString clientLibrary;                  // empty: the default libfbclient
 };
+
+// One statement the connection ran, for a statement observer.
+struct StatementRecord {
+    QString sql;           // as sent
+    QList<Value> params;
+    QDateTime started;     // local time when the statement was sent
+    qint64 executeUs = 0;  // prepare, bind and execute / open the cursor
+    qint64 fetchUs = 0;    // fetching every row (0 without a cursor)
+    qint64 rows = 0;       // rows fetched (query) or affected (execute)
+    QString error;         // the error's text; empty when it succeeded
+};
+
+// Called after each statement sent by query() and execute() (and so by
+// queryOne, applyUpdates and generatorValue), also when it failed; prepare()
+// executes nothing and is not reported. An exception from the observer
+// reaches the caller only when the statement itself succeeded.
+using StatementObserver = std::function<void(const StatementRecord &)>;
 
 class Connection {
 public:
@@ -37,6 +56,9 @@ public:
     RecordSet query(const QString &sql, const QList<Value> &params = {});
     // Same into an existing record set (its fields and rows are replaced).
     void query(const QString &sql, RecordSet &into, const QList<Value> &params = {});
+    // For lookups that must find one row: RowCountError when the result has
+    // none or several.
+    RecordSet queryOne(const QString &sql, const QList<Value> &params = {});
     // A statement without a result; returns the rows affected.
     qint64 execute(const QString &sql, const QList<Value> &params = {});
     // Writes the record set's logged changes on its update table in the current
@@ -45,6 +67,13 @@ public:
     void applyUpdates(RecordSet &rs);
     // Prepare only (the schema check); raises on a missing table or column.
     void prepare(const QString &sql);
+
+    // Engine errors raised by the calls above carry the failing statement
+    // (DatabaseError::statement()).
+
+    // Receives a record of every statement from now on (an empty function
+    // stops it). Kept across close() and open(). Nothing is measured without one.
+    void setStatementObserver(StatementObserver observer);
 
     // One transaction at a time, shared by everyone on this connection.
     // Outside of it each statement runs in its own short transaction.

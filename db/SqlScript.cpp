@@ -111,7 +111,7 @@ void runSqlScript(Connection &conn, const QString &script)
         try {
             conn.execute(stmt);
         } catch (const DatabaseError &e) {
-            throw DatabaseError(e.gdsCode(), e.sqlCode(), e.message() + u"\n"_s + stmt);
+            throw DatabaseError(e.gdsCode(), e.sqlCode(), e.message() + u"\n"_s + stmt, e.statement());
         }
     }
 }

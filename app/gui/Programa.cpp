@@ -12,15 +12,33 @@
 #include "errors/core/AppException.h"
 #include "errors/core/TrataErroAtualizacao.h"
 #include "base/Cancelamento.h"
+#include "base/Errors.h"
+#include "db/StatementLog.h"
 #include "generator/core/Gerador.h"
 #include "generator/gui/FrmGerador.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTimer>
+
+using namespace Qt::StringLiterals;
 
 namespace vedev {
 
 namespace {
+
+// Debug mode keeps every statement the program sends, for support; the log
+// starts over at each program start.
+void registraInstrucoes(db::Connection &conexao)
+{
+    const QString pasta = QDir::tempPath() + u"/TO"_s;
+    QDir().mkpath(pasta);
+    try {
+        conexao.setStatementObserver(db::statementLogObserver(pasta + u"/REGISTRO_SQL.TXT"_s));
+    } catch (const FileError &e) {
+        mostraMensagem(e.message(), u"Atenção"_s, Icone::Aviso); // the program works without it
+    }
+}
 
 void encerraDepois(int codigo)
 {
@@ -43,6 +61,8 @@ int executaPrograma(QApplication &app)
     defineInstaladorTratador([] { instalaTratadorExcecoes(); });
 
     TDM dm;
+    if (modoDebug(app.arguments()))
+        registraInstrucoes(dm.Conexao);
     Cancelamento cancelamento; // run-wide: outlives each generator window
 
     defineAmbienteErros(ambienteErrosDoPrograma(dm, [] { return ConexaoBeforeConnect(); }));

@@ -2,6 +2,7 @@
 // lock, on a database file laid out as TOLM.INI describes it.
 #include "db/Connection.h"
 #include "db/SqlScript.h"
+#include "db/StatementLog.h"
 
 #include <QDate>
 #include <QDir>
@@ -104,6 +105,8 @@ private slots:
     void referenciaInvalida();
     void bancoInexistente();
     void argumentosFaltando();
+    void registroSql();
+    void registroSqlInacessivel();
 };
 
 void TstVedevGerar::sucesso()
@@ -203,6 +206,47 @@ void TstVedevGerar::argumentosFaltando()
     const auto r = inst.roda({u"--referencia"_s, u"01"_s});
     QCOMPARE(r.codigo, 3);
     QVERIFY(r.erro.contains(u"--entidade"_s));
+}
+
+void TstVedevGerar::registroSql()
+{
+    Instalacao inst;
+    const QString registro = inst.raiz + u"registro.sql"_s;
+    const auto r = inst.roda({u"--referencia"_s, u"00"_s, u"--entidade"_s, u"1"_s, u"--pasta"_s, inst.raiz + u"saida"_s,
+                              u"--registro-sql"_s, registro});
+    QVERIFY2(r.codigo == 0, qPrintable(r.erro));
+    const QList<db::StatementRecord> instrucoes = db::readStatementLog(registro);
+    QVERIFY(instrucoes.size() > 5);
+    const auto busca = [&](const QString &sql) -> const db::StatementRecord * {
+        for (const db::StatementRecord &i : instrucoes) {
+            if (i.sql == sql)
+                return &i;
+        }
+        return nullptr;
+    };
+    const db::StatementRecord *ano = busca(u"SELECT MEXER FROM CADCLI"_s);
+    QVERIFY(ano);
+    QCOMPARE(ano->rows, qint64(1));
+    QVERIFY(ano->error.isEmpty());
+    const db::StatementRecord *entidades = busca(u"SELECT * FROM TABEMPRESA ORDER BY  NOME ASC"_s);
+    QVERIFY(entidades);
+    QCOMPARE(entidades->rows, qint64(2));
+    QVERIFY(entidades->fetchUs >= 0 && entidades->executeUs > 0);
+    for (const db::StatementRecord &i : instrucoes)
+        QVERIFY2(i.started.isValid(), qPrintable(i.sql));
+}
+
+void TstVedevGerar::registroSqlInacessivel()
+{
+    Instalacao inst;
+    const QString registro = inst.raiz + u"nao/existe/registro.sql"_s;
+    const auto r = inst.roda({u"--referencia"_s, u"00"_s, u"--entidade"_s, u"1"_s, u"--pasta"_s, inst.raiz + u"saida"_s,
+                              u"--registro-sql"_s, registro});
+    QCOMPARE(r.codigo, 4);
+    QVERIFY2(r.erro.startsWith(u"Erro: Não foi possível criar o registro de instruções SQL "_s + registro + u": "_s),
+             qPrintable(r.erro));
+    QVERIFY(r.saida.isEmpty());
+    QVERIFY(!QFileInfo::exists(inst.raiz + u"saida/ORC_INICIAL"_s)); // nothing ran without its log
 }
 
 QTEST_GUILESS_MAIN(TstVedevGerar)

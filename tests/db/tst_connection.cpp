@@ -59,6 +59,13 @@ private slots:
     void win1252Bytes();
     void errorCodes_data();
     void errorCodes();
+    void errorNamesStatement_data();
+    void errorNamesStatement();
+    void applyUpdatesErrorNamesStatement();
+    void queryOne_data();
+    void queryOne();
+    void observerSeesEveryStatement();
+    void observerFailureAndStatementFailure();
     void wrongPathRaisesNotFound();
     void rollbackLeavesNothing();
     void commitKeepsRowsAndSharesTransaction();
@@ -328,8 +335,182 @@ void TstConnection::errorCodes()
             QCOMPARE(e.sqlCode(), sqlCode);
             QCOMPARE(e.kind(), kind);
             QVERIFY2(e.message().contains(messagePart), qPrintable(e.message()));
+            QCOMPARE(e.statement(), statement);
         }
     }
+}
+
+void TstConnection::errorNamesStatement_data()
+{
+    QTest::addColumn<QString>("via");
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("expected"); // the statement sent, when the call builds it
+
+    QTest::newRow("key violation, with parameters") << u"execute"_s << u"INSERT INTO NS (ID, NOME) VALUES (?, ?)"_s << QString();
+    QTest::newRow("key violation, shared transaction") << u"transaction"_s << u"INSERT INTO NS (ID, NOME) VALUES (?, ?)"_s << QString();
+    QTest::newRow("bad column, prepare") << u"prepare"_s << u"SELECT NAO_EXISTE FROM NS"_s << QString();
+    QTest::newRow("bad value while fetching") << u"query"_s << u"SELECT ID, CAST(NOME AS INTEGER) FROM NS\nORDER BY ID"_s << QString();
+    QTest::newRow("unknown generator") << u"generator"_s << u"GEN_NAO_EXISTE"_s
+                                       << u"SELECT GEN_ID(GEN_NAO_EXISTE, 1) FROM RDB$DATABASE"_s;
+}
+
+void TstConnection::errorNamesStatement()
+{
+    QFETCH(QString, via);
+    QFETCH(QString, statement);
+    QFETCH(QString, expected);
+    if (expected.isEmpty())
+        expected = statement;
+
+    m_db->exec(u"RECREATE TABLE NS (ID INTEGER NOT NULL, NOME VARCHAR(10), CONSTRAINT PK_NS PRIMARY KEY (ID))"_s);
+    m_db->exec(u"INSERT INTO NS VALUES (1, '10')"_s);
+    m_db->exec(u"INSERT INTO NS VALUES (2, 'dez')"_s);
+    Connection &c = m_db->connection();
+    try {
+        if (via == u"execute"_s) {
+            c.execute(statement, {Value(1), Value(u"UM"_s)});
+        } else if (via == u"transaction"_s) {
+            Transaction t(c);
+            c.execute(u"INSERT INTO NS VALUES (3, '30')"_s);
+            c.execute(statement, {Value(1), Value(u"UM"_s)});
+        } else if (via == u"prepare"_s) {
+            c.prepare(statement);
+        } else if (via == u"query"_s) {
+            c.query(statement);
+        } else {
+            c.generatorValue(statement);
+        }
+        QFAIL("no error raised");
+    } catch (const DatabaseError &e) {
+        QCOMPARE(e.statement(), expected);
+        QVERIFY2(!e.message().contains(expected), qPrintable(e.message())); // the message is the engine's alone
+    }
+    // The next statement starts clean.
+    QCOMPARE(c.query(u"SELECT COUNT(*) FROM NS"_s).at(0, 0).toInt(), qint64(2));
+}
+
+void TstConnection::applyUpdatesErrorNamesStatement()
+{
+    m_db->exec(u"RECREATE TABLE NU (ID INTEGER NOT NULL, NOME VARCHAR(10), CONSTRAINT PK_NU PRIMARY KEY (ID))"_s);
+    m_db->exec(u"INSERT INTO NU VALUES (1, 'UM')"_s);
+    RecordSet rs = m_db->query(u"SELECT ID, NOME FROM NU"_s);
+    rs.setUpdateTable(u"NU"_s, {u"ID"_s});
+    rs.edit();
+    rs.setValue(u"NOME", u"UM B"_s);
+    rs.post();
+    rs.append();
+    rs.setValue(u"ID", 1); // the key the database already has
+    rs.post();
+    const QList<RecordSet::PendingStatement> pending = rs.pendingStatements();
+    QCOMPARE(pending.size(), 2);
+    try {
+        m_db->connection().applyUpdates(rs);
+        QFAIL("no error raised");
+    } catch (const DatabaseError &e) {
+        QCOMPARE(e.kind(), DbErrorKind::UniqueKey);
+        QCOMPARE(e.statement(), pending.at(1).sql); // the insert, not the update before it
+    }
+}
+
+void TstConnection::queryOne_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("none") << 0 << u"A consulta deveria retornar exatamente uma linha, mas retornou 0 linhas."_s;
+    QTest::newRow("one") << 1 << QString();
+    QTest::newRow("two") << 2 << u"A consulta deveria retornar exatamente uma linha, mas retornou 2 linhas."_s;
+    QTest::newRow("three") << 3 << u"A consulta deveria retornar exatamente uma linha, mas retornou 3 linhas."_s;
+}
+
+void TstConnection::queryOne()
+{
+    QFETCH(int, rows);
+    QFETCH(QString, message);
+
+    m_db->exec(u"RECREATE TABLE Q1 (GRUPO INTEGER, NOME VARCHAR(10))"_s);
+    for (int i = 0; i < rows; ++i)
+        m_db->exec(u"INSERT INTO Q1 VALUES (7, ?)"_s, {Value(u"N"_s + QString::number(i))});
+    m_db->exec(u"INSERT INTO Q1 VALUES (8, 'OUTRO')"_s);
+    const QString sql = u"SELECT NOME FROM Q1 WHERE GRUPO = ?"_s;
+    try {
+        const RecordSet rs = m_db->connection().queryOne(sql, {Value(7)});
+        QVERIFY2(message.isEmpty(), "no error raised");
+        QCOMPARE(rs.recordCount(), 1);
+        QCOMPARE(rs.text(u"NOME"_s), u"N0"_s);
+    } catch (const vedev::RowCountError &e) {
+        QVERIFY2(!message.isEmpty(), qPrintable(e.message()));
+        QCOMPARE(e.message(), message);
+        QCOMPARE(e.rows(), qint64(rows));
+        QCOMPARE(e.statement(), sql);
+    }
+}
+
+void TstConnection::observerSeesEveryStatement()
+{
+    Connection &c = m_db->connection();
+    c.execute(u"RECREATE TABLE OB (ID INTEGER NOT NULL, NOME VARCHAR(20), CONSTRAINT PK_OB PRIMARY KEY (ID))"_s);
+    QList<StatementRecord> seen;
+    c.setStatementObserver([&](const StatementRecord &r) { seen << r; });
+
+    const QString insert = u"INSERT INTO OB (ID, NOME) VALUES (?, ?)"_s;
+    const QString many = u"INSERT INTO OB SELECT FIRST 2000 1000 + ROW_NUMBER() OVER (), 'X' "
+                         "FROM RDB$FIELDS A CROSS JOIN RDB$FIELDS B"_s;
+    const QString select = u"SELECT ID, NOME FROM OB ORDER BY ID"_s;
+    const QString failing = u"SELECT ID, CAST(NOME AS INTEGER) FROM OB ORDER BY ID"_s;
+    const QString update = u"UPDATE OB SET NOME = 'Y' WHERE ID < 0"_s;
+    const QDateTime before = QDateTime::currentDateTime();
+    QCOMPARE(c.execute(insert, {Value(1), Value(u"7"_s)}), qint64(1));
+    QCOMPARE(c.execute(insert, {Value(2), Value(u"8"_s)}), qint64(1));
+    QCOMPARE(c.execute(many), qint64(2000));
+    c.prepare(select); // executes nothing: not reported
+    QCOMPARE(c.query(select).recordCount(), 2002);
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, c.query(failing));
+    QCOMPARE(c.execute(update), qint64(0));
+    QCOMPARE(c.queryOne(u"SELECT NOME FROM OB WHERE ID = ?"_s, {Value(2)}).text(u"NOME"_s), u"8"_s);
+    c.setStatementObserver({});
+    c.execute(update);
+
+    QCOMPARE(seen.size(), 7);
+    QCOMPARE(seen[0].sql, insert);
+    QCOMPARE(seen[0].params, (QList<Value>{Value(1), Value(u"7"_s)}));
+    QCOMPARE(seen[0].rows, qint64(1));
+    QCOMPARE(seen[0].fetchUs, qint64(0)); // no cursor
+    QCOMPARE(seen[2].sql, many);
+    QVERIFY(seen[2].params.isEmpty());
+    QCOMPARE(seen[2].rows, qint64(2000));
+    QCOMPARE(seen[3].sql, select);
+    QCOMPARE(seen[3].rows, qint64(2002));
+    QVERIFY(seen[3].fetchUs > 0); // two thousand rows cannot arrive in no time
+    QCOMPARE(seen[4].sql, failing);
+    QCOMPARE(seen[4].rows, qint64(2)); // "7" and "8" converted, then "X" failed
+    QVERIFY2(seen[4].error.contains(u"conversion error from string \"X\""_s), qPrintable(seen[4].error));
+    QCOMPARE(seen[5].sql, update);
+    QCOMPARE(seen[5].rows, qint64(0));
+    QCOMPARE(seen[6].params, QList<Value>{Value(2)});
+    QCOMPARE(seen[6].rows, qint64(1));
+    for (const StatementRecord &r : seen) {
+        QVERIFY(r.started >= before.addSecs(-1) && r.started <= QDateTime::currentDateTime());
+        QVERIFY(r.executeUs > 0);
+        QVERIFY(r.fetchUs >= 0);
+        QCOMPARE(r.error.isEmpty(), r.sql != failing);
+    }
+}
+
+void TstConnection::observerFailureAndStatementFailure()
+{
+    Connection &c = m_db->connection();
+    int calls = 0;
+    c.setStatementObserver([&](const StatementRecord &) {
+        ++calls;
+        throw vedev::FileError(u"disco cheio"_s);
+    });
+    // A statement that failed reports its own error, not the observer's.
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, c.query(u"SELECT NAO_EXISTE FROM RDB$DATABASE"_s));
+    // A statement that worked: the caller learns that its record was lost.
+    QVERIFY_THROWS_EXCEPTION(vedev::FileError, c.query(u"SELECT 1 FROM RDB$DATABASE"_s));
+    QCOMPARE(calls, 2);
+    c.setStatementObserver({});
 }
 
 void TstConnection::wrongPathRaisesNotFound()
