@@ -17,6 +17,8 @@ RowCountError::RowCountError(qint64 rows, const QString &statement)
                 .arg(rows == 1 ? u"linha"_s : u"linhas"_s)),
       m_rows(rows), m_statement(statement) {}
 
+GeracaoCancelada::GeracaoCancelada() : Error(u"Geração cancelada"_s) {}
+
 DbErrorKind errorKindFor(qint64 gds, int sqlCode)
 {
     switch (gds) {
@@ -34,6 +36,8 @@ DbErrorKind errorKindFor(qint64 gds, int sqlCode)
     case 335544321: return DbErrorKind::Truncation;
     case 335544352: return DbErrorKind::NoPermission;
     case 335544345: return DbErrorKind::LockConflict;
+    case 335544878: return DbErrorKind::LockTimeout;
+    case 335544451: return DbErrorKind::UpdateConflict;
     default: return DbErrorKind::Other;
     }
 }

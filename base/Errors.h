@@ -30,6 +30,8 @@ enum class DbErrorKind {
     Truncation,       // 335544321
     NoPermission,     // 335544352
     LockConflict,     // 335544345
+    LockTimeout,      // 335544878: a wait on a row held by another transaction timed out
+    UpdateConflict,   // 335544451
 };
 
 // A failure reported by Firebird: first status code (GDS number), SQLCODE and
@@ -88,6 +90,13 @@ public:
 class ConversionError : public Error {
 public:
     using Error::Error;
+};
+
+// The person cancelled the run while it waited on the database; whatever
+// it had started was rolled back.
+class GeracaoCancelada : public Error {
+public:
+    GeracaoCancelada();
 };
 
 // File and folder failures (create, write, copy).

@@ -225,6 +225,10 @@ struct Connection::Impl {
         b->insertString(&st, isc_dpb_password, fb::Win1252::encode(params.password).constData());
         b->insertString(&st, isc_dpb_lc_ctype, params.charset.toUtf8().constData());
         b->insertInt(&st, isc_dpb_sql_dialect, params.dialect);
+        // A server that accepts the connection but never answers must not
+        // leave the person waiting minutes without a word.
+        if (params.connectTimeout > 0)
+            b->insertInt(&st, isc_dpb_connect_timeout, params.connectTimeout);
         if (create) {
             b->insertInt(&st, isc_dpb_page_size, pageSize);
             b->insertString(&st, isc_dpb_set_db_charset, params.charset.toUtf8().constData());
@@ -235,17 +239,27 @@ struct Connection::Impl {
         return QByteArray(reinterpret_cast<const char *>(b->getBuffer(&st)), int(b->getBufferLength(&st)));
     }
 
-    static QByteArray tpb()
+    // Read committed, waiting on locks; with lockTimeout > 0 a wait on a row
+    // held by another transaction gives up after that many seconds.
+    static QByteArray tpb(int lockTimeout)
     {
         static const unsigned char bytes[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
                                               isc_tpb_rec_version, isc_tpb_wait};
-        return QByteArray(reinterpret_cast<const char *>(bytes), sizeof bytes);
+        QByteArray b(reinterpret_cast<const char *>(bytes), sizeof bytes);
+        if (lockTimeout > 0) {
+            const quint32 n = quint32(lockTimeout);
+            b.append(char(isc_tpb_lock_timeout));
+            b.append(char(4));
+            for (int i = 0; i < 4; ++i) // little-endian, as the engine reads TPB integers
+                b.append(char((n >> (8 * i)) & 0xFF));
+        }
+        return b;
     }
 
-    ITransaction *begin()
+    ITransaction *begin(int lockTimeout = 0)
     {
         fb::Status st(master);
-        const QByteArray t = tpb();
+        const QByteArray t = tpb(lockTimeout);
         ITransaction *x = att->startTransaction(&st, unsigned(t.size()), reinterpret_cast<const unsigned char *>(t.constData()));
         st.check();
         return x;
@@ -878,12 +892,12 @@ void Connection::setStatementObserver(StatementObserver observer)
     d->observer = std::move(observer);
 }
 
-void Connection::startTransaction()
+void Connection::startTransaction(int lockTimeoutSeconds)
 {
     d->requireOpen();
     if (d->tra)
         throw DbLayerError(u"Já existe uma transação aberta nesta conexão."_s);
-    d->tra = d->begin();
+    d->tra = d->begin(lockTimeoutSeconds);
 }
 
 void Connection::commit()

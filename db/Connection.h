@@ -19,6 +19,7 @@ struct ConnectionParams {
     QString charset = QStringLiteral("WIN1252");
     int dialect = 3;
     QString clientLibrary;                  // empty: the default libfbclient
+    int connectTimeout = 20;                // seconds a server may take to answer the attach; 0: the engine's own
 };
 
 // One statement the connection ran, for a statement observer.
@@ -77,7 +78,10 @@ public:
 
     // One transaction at a time, shared by everyone on this connection.
     // Outside of it each statement runs in its own short transaction.
-    void startTransaction(); // DbLayerError when one is already open
+    // DbLayerError when one is already open. With lockTimeoutSeconds > 0 a
+    // statement waiting on a row held by another transaction fails after that
+    // long (DbErrorKind::LockTimeout) instead of waiting for good.
+    void startTransaction(int lockTimeoutSeconds = 0);
     void commit();
     void rollback();
     bool inTransaction() const;
@@ -99,7 +103,7 @@ private:
 // Rolls back unless committed.
 class Transaction {
 public:
-    explicit Transaction(Connection &c) : m_c(c) { m_c.startTransaction(); }
+    explicit Transaction(Connection &c, int lockTimeoutSeconds = 0) : m_c(c) { m_c.startTransaction(lockTimeoutSeconds); }
     ~Transaction() { if (!m_done) { try { m_c.rollback(); } catch (...) {} } }
     void commit() { m_c.commit(); m_done = true; }
     void rollback() { m_c.rollback(); m_done = true; }

@@ -50,12 +50,13 @@ constexpr std::array<unsigned char, 256> tabelaAcentos()
 constexpr std::array<unsigned char, 256> kAcentos = tabelaAcentos();
 
 // Kind "S": the table, then any byte that ISO-8859-1 would read as a control
-// character (0x80..0x9F) counts as a character without an equivalent.
+// character (0x80..0x9F) counts as a character without an equivalent, and so
+// do the control characters 0x00..0x1F, which no XML document may hold.
 constexpr std::array<unsigned char, 256> tabelaTexto()
 {
     std::array<unsigned char, 256> t = tabelaAcentos();
     for (int i = 0; i < 256; ++i) {
-        if (cp1252::ambiguo(t[i]))
+        if (cp1252::ambiguo(t[i]) || t[i] < 0x20)
             t[i] = ' ';
     }
     return t;

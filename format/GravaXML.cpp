@@ -50,13 +50,17 @@ const char16_t *unidades(const QString &s) { return reinterpret_cast<const char1
 
 // Every byte written means the same in ISO-8859-1 (the declared encoding) and
 // Windows-1252: a character outside 0x00-0x7F and 0xA0-0xFF is written as "?",
-// a surrogate pair counting as one character. Writes at most n bytes.
+// a surrogate pair counting as one character. Control characters (0x00-0x1F)
+// are not allowed in an XML document: they become a blank, whatever the
+// database held. Writes at most n bytes.
 char *oitoBitsGeral(char *o, const char16_t *p, qsizetype n)
 {
     const char16_t *end = p + n;
     while (p < end) {
         const char16_t c = *p++;
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) [[likely]] {
+        if (c < 0x20) {
+            *o++ = ' ';
+        } else if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) [[likely]] {
             *o++ = char(c);
         } else {
             if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p))
@@ -67,36 +71,43 @@ char *oitoBitsGeral(char *o, const char16_t *p, qsizetype n)
     return o;
 }
 
-// The same, for the common all-ASCII text: packed whole, then checked once;
-// any other unit sends the text through the general loop over what was written.
+// The same, for the common printable-ASCII text: packed whole, then checked
+// once; any other unit sends the text through the general loop over what was written.
 inline char *oitoBits(char *o, const char16_t *p, qsizetype n)
 {
 #if defined(__SSE2__)
     const __m128i alto = _mm_set1_epi16(short(0xFF80));
     const __m128i zero = _mm_setzero_si128();
     const auto carrega = [](const char16_t *q) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(q)); };
-    const auto ascii = [&](__m128i uniao) {
-        return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(uniao, alto), zero)) == 0xFFFF;
+    // Signed compare: units of 0x8000 and up count as below too, and go the general way anyway.
+    const __m128i espaco = _mm_set1_epi16(0x20);
+    const auto ascii = [&](__m128i uniao, __m128i controle) {
+        return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(uniao, alto), zero)) == 0xFFFF
+            && _mm_movemask_epi8(controle) == 0;
     };
+    const auto abaixo = [&](__m128i a) { return _mm_cmplt_epi16(a, espaco); };
     if (n >= 8) {
         const char16_t *q = p;
         char *w = o;
-        __m128i uniao = zero;
+        __m128i uniao = zero, controle = zero;
         for (; n - (q - p) > 16; q += 16, w += 16) {
             const __m128i a = carrega(q), b = carrega(q + 8);
             uniao = _mm_or_si128(uniao, _mm_or_si128(a, b));
+            controle = _mm_or_si128(controle, _mm_or_si128(abaixo(a), abaixo(b)));
             _mm_storeu_si128(reinterpret_cast<__m128i *>(w), _mm_packus_epi16(a, b));
         }
         if (n - (q - p) > 8) {
             const __m128i a = carrega(q);
             uniao = _mm_or_si128(uniao, a);
+            controle = _mm_or_si128(controle, abaixo(a));
             _mm_storel_epi64(reinterpret_cast<__m128i *>(w), _mm_packus_epi16(a, a));
         }
         // The last eight units, overlapping what came before.
         const __m128i a = carrega(p + n - 8);
         uniao = _mm_or_si128(uniao, a);
+        controle = _mm_or_si128(controle, abaixo(a));
         _mm_storel_epi64(reinterpret_cast<__m128i *>(o + n - 8), _mm_packus_epi16(a, a));
-        if (ascii(uniao)) [[likely]]
+        if (ascii(uniao, controle)) [[likely]]
             return o + n;
         return oitoBitsGeral(o, p, n);
     }
@@ -107,17 +118,21 @@ inline char *oitoBits(char *o, const char16_t *p, qsizetype n)
         const int pb = _mm_cvtsi128_si32(_mm_packus_epi16(b, b));
         std::memcpy(o, &pa, 4);
         std::memcpy(o + n - 4, &pb, 4);
-        if (ascii(_mm_or_si128(a, b))) [[likely]]
+        // Only the four low lanes were loaded; the zeros above them are not text.
+        const __m128i baixo = _mm_set_epi32(0, 0, -1, -1);
+        if (ascii(_mm_or_si128(a, b), _mm_and_si128(_mm_or_si128(abaixo(a), abaixo(b)), baixo))) [[likely]]
             return o + n;
         return oitoBitsGeral(o, p, n);
     }
 #endif
     char16_t uniao = 0;
+    bool controle = false;
     for (qsizetype i = 0; i < n; ++i) {
         uniao |= p[i];
+        controle |= p[i] < 0x20;
         o[i] = char(p[i]);
     }
-    if (uniao < 0x80) [[likely]]
+    if (uniao < 0x80 && !controle) [[likely]]
         return o + n;
     return oitoBitsGeral(o, p, n);
 }

@@ -3,7 +3,7 @@
 #include "base/Mensagem.h"
 #include "app/core/TDM.h"
 #include "base/Errors.h"
-#include "app/gui/FrmAguardeVista.h"
+#include "base/gui/FrmAguardeVista.h"
 #include "errors/core/AppException.h"
 #include "format/Rotinas.h"
 

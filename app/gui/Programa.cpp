@@ -6,8 +6,8 @@
 #include "base/Mensagem.h"
 #include "app/core/TDM.h"
 #include "app/gui/FrmPrincipal.h"
-#include "app/gui/MensageiroJanela.h"
-#include "app/gui/PreviewRelatorio.h"
+#include "base/gui/MensageiroJanela.h"
+#include "report/gui/PreviewRelatorio.h"
 #include "errors/core/AmbienteErrosPrograma.h"
 #include "errors/core/AppException.h"
 #include "errors/core/TrataErroAtualizacao.h"
@@ -82,9 +82,11 @@ int executaPrograma(QApplication &app)
     base.depuracao = opcoes.debug;
     base.cancelamento = &cancelamento;
     base.trataErroAtualizacao = [](const QString &m) { TrataErroAtualizacao(m); };
+    base.conexao = &dm.Conexao;
+    base.cdsLog = &dm.CdsLog;
 
     QPointer<TFrmGerador> frmGerador;
-    principal.defineAcao(QStringLiteral("Gerador XML"), [&] { principal.ABRE(frmGerador, dm, base); });
+    principal.defineAcao(QStringLiteral("Gerador XML"), [&] { principal.ABRE(frmGerador, base); });
     principal.defineAcao(QStringLiteral("Log de Erros"), [&] {
         imprimeLogSalvo(&principal, base.pastaPrograma, dm.CdsLog);
     });

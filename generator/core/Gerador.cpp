@@ -8,6 +8,7 @@
 #include "generator/core/TravaDiario.h"
 
 #include <QDir>
+#include <QLockFile>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -55,6 +56,26 @@ QString Gerador::arquivoLog() const
 
 // ---------------------------------------------------------------- the run
 
+std::unique_ptr<QLockFile> Gerador::reservaPasta(const QString &pasta)
+{
+    auto trava = std::make_unique<QLockFile>(pasta + u".vedev-em-uso.lock"_s);
+    // A run may take longer than any age limit: only a dead owner makes the lock stale.
+    trava->setStaleLockTime(0);
+    if (trava->tryLock(0))
+        return trava;
+    if (trava->error() != QLockFile::LockFailedError)
+        return std::make_unique<QLockFile>(QString()); // folder not writable: the writer reports it per file
+    qint64 pid = 0;
+    QString maquina, programa;
+    trava->getLockInfo(&pid, &maquina, &programa);
+    mostraMensagem(u"A pasta "_s + QDir::toNativeSeparators(pasta) + u" está sendo usada por outra geração (processo "_s
+                       + QString::number(pid) + u" em "_s + maquina + u").\rAguarde o término dela ou escolha outra pasta.\r"_s
+                       + u"Se nenhuma geração estiver em andamento, apague o arquivo "_s
+                       + QDir::toNativeSeparators(trava->fileName()) + u"."_s,
+                   u"Atenção"_s, Icone::Aviso);
+    return nullptr;
+}
+
 bool Gerador::valida(const Pedido &pedido)
 {
     const QString semReferencia = u"Selecione o Bimestre de Referência!"_s;
@@ -94,8 +115,17 @@ bool Gerador::valida(const Pedido &pedido)
         return false;
     }
 
-    if (pedido.posicaoEntidade >= 0)
-        gravaPCETO(CaminhoPadrao(u"D"_s, m_ctx.ambiente), pedido.pasta, pedido.posicaoEntidade);
+    if (pedido.posicaoEntidade >= 0) {
+        // Only the next window's defaults depend on it: a file that cannot be
+        // written is worth a warning, not the run.
+        try {
+            gravaPCETO(CaminhoPadrao(u"D"_s, m_ctx.ambiente), pedido.pasta, pedido.posicaoEntidade);
+        } catch (const Error &e) {
+            mostraMensagem(u"Não foi possível guardar a pasta e a entidade escolhidas em TCETOPARAM.INI.\r"_s
+                               + e.message() + u"\rA geração continua."_s,
+                           u"Atenção"_s, Icone::Aviso);
+        }
+    }
     return true;
 }
 
@@ -124,13 +154,22 @@ Gerador::Resultado Gerador::executa(const Pedido &pedido)
         throw;
     }
 
-    TravaDiario trava(*m_ctx.conexao, m_parametros.entidade, m_ctx.trataErroAtualizacao);
+    ParametrosGeracao &p = m_parametros;
+    p.pasta += pastaDaReferencia(p.referencia, p.ano);
+    if (!QFileInfo::exists(p.pasta))
+        QDir().mkdir(p.pasta); // one level; a failure shows up when each file is written
+    // The subfolder is this run's until it ends: another run into it would mix the files.
+    std::unique_ptr<QLockFile> pastaEmUso = reservaPasta(p.pasta);
+    if (!pastaEmUso) {
+        m_resultado = Resultado::InterrompidoValidacao;
+        visao().habilitaEscolhas(true);
+        return m_resultado;
+    }
+
+    TravaDiario trava(*m_ctx.conexao, visao(), *m_ctx.cancelamento, m_parametros.entidade,
+                      m_ctx.trataErroAtualizacao, m_ctx.limiteEspera);
     try {
         trava.ACERTA_ERRO();
-        ParametrosGeracao &p = m_parametros;
-        p.pasta += pastaDaReferencia(p.referencia, p.ano);
-        if (!QFileInfo::exists(p.pasta))
-            QDir().mkdir(p.pasta); // one level; a failure shows up when each file is written
         p.filtraEntidade = !p.referencia.ehOitava();
 
         // From here on the parameters are read-only.
@@ -149,6 +188,9 @@ Gerador::Resultado Gerador::executa(const Pedido &pedido)
         geraBloco(execucao, Bloco::Primeiro);
         execucao.defineTipoArquivo(tipoArquivoSegundoBloco(p.referencia));
         geraBloco(execucao, Bloco::Segundo);
+    } catch (const GeracaoCancelada &) {
+        // Cancelled while waiting on another user's rows: rolled back, ends as a cancel.
+        m_ctx.cancelamento->ativa();
     } catch (...) {
         m_resultado = Resultado::Falha;
         try {
@@ -182,7 +224,9 @@ void Gerador::fechamento()
 {
     visao().habilitaEscolhas(true);
     if (cancelado()) {
+        // Nothing saved, no summary: but the person is told the run did not complete.
         m_resultado = Resultado::Cancelado;
+        mostraMensagem(u"Geração cancelada"_s, u"Atenção"_s, Icone::Aviso);
         return;
     }
     salvaLog();

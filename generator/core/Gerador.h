@@ -18,7 +18,10 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QLockFile;
 
 namespace vedev {
 
@@ -35,6 +38,8 @@ struct ContextoGeracao {
     // Refused write of the entity record (the update-error handler); null:
     // the engine's message in a plain error box.
     std::function<void(const QString &mensagem)> trataErroAtualizacao;
+    // Seconds the run waits for rows another user holds before it gives up.
+    int limiteEspera = 60;
 };
 
 class Gerador {
@@ -86,6 +91,8 @@ public:
 
 private:
     bool valida(const Pedido &pedido);
+    // The run's hold on its output subfolder; null (after the message) when another run has it.
+    std::unique_ptr<QLockFile> reservaPasta(const QString &pasta);
     void geraBloco(Execucao &execucao, Bloco bloco);
     void fechamento();
     void salvaLog();

@@ -93,9 +93,11 @@ QString acertaPlano()
     return u"UPDATE CONPLA_TCE SET BALCO = '11111021000000000' where BALCO = '111110210000000000'"_s;
 }
 
+// Compares the court code it corrects: BALCO holds the suite's own 6-character
+// code and could never match the 18-digit one.
 QString acertaContasBancarias()
 {
-    return u"UPDATE DESCON SET BALCO_TCE = '11111021000000000' where BALCO = '111110210000000000'"_s;
+    return u"UPDATE DESCON SET BALCO_TCE = '11111021000000000' where BALCO_TCE = '111110210000000000'"_s;
 }
 
 QString acertaDiario()
@@ -103,8 +105,14 @@ QString acertaDiario()
     return u"UPDATE CONDIA_TCE SET BALCO = '11111021000000000' where BALCO = '111110210000000000'"_s;
 }
 
-QString leTravaDiario() { return u"SELECT * FROM TABEMPRESA WHERE EMPRESA = ?"_s; }
-QString gravaTravaDiario() { return u"UPDATE TABEMPRESA SET TRAVADIARIO = ? WHERE EMPRESA = ?"_s; }
+QString leTravaDiario() { return u"SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = ? WITH LOCK"_s; }
+QString liberaTravaDiario() { return u"UPDATE TABEMPRESA SET TRAVADIARIO = NULL WHERE EMPRESA = ?"_s; }
+QString restauraTravaDiario() { return u"UPDATE TABEMPRESA SET TRAVADIARIO = ? WHERE EMPRESA = ?"_s; }
+
+QString avancaTravaDiario()
+{
+    return u"UPDATE TABEMPRESA SET TRAVADIARIO = ? WHERE EMPRESA = ? AND (TRAVADIARIO IS NULL OR TRAVADIARIO < ?)"_s;
+}
 
 QList<Rotulada> todas(const ParametrosGeracao &p)
 {
@@ -125,8 +133,10 @@ QList<Rotulada> todas(const ParametrosGeracao &p)
         {u"ACERTA_ERRO plano"_s, acertaPlano()},
         {u"ACERTA_ERRO contas bancárias"_s, acertaContasBancarias()},
         {u"ACERTA_ERRO diário"_s, acertaDiario()},
-        {u"trava do diário (leitura)"_s, leTravaDiario()},
-        {u"trava do diário (gravação)"_s, gravaTravaDiario()},
+        {u"trava do diário (leitura com bloqueio)"_s, leTravaDiario()},
+        {u"trava do diário (liberação)"_s, liberaTravaDiario()},
+        {u"trava do diário (restauração)"_s, restauraTravaDiario()},
+        {u"trava do diário (avanço)"_s, avancaTravaDiario()},
     };
     // The checks of the journal run for the period references only.
     if (!r.ehOrcamento()) {

@@ -34,8 +34,10 @@ QString confereDespesasDiario(const QString &ini, const QString &fim, const QStr
 QString acertaPlano();
 QString acertaContasBancarias();
 QString acertaDiario();
-QString leTravaDiario();     // parameter: the entity
-QString gravaTravaDiario();  // parameters: the date (or null), the entity
+QString leTravaDiario();       // parameter: the entity; locks the row
+QString liberaTravaDiario();   // parameter: the entity
+QString restauraTravaDiario(); // parameters: the date, the entity
+QString avancaTravaDiario();   // parameters: the date, the entity, the date
 
 struct Rotulada {
     QString rotulo;

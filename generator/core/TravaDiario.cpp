@@ -3,31 +3,47 @@
 #include "base/Errors.h"
 #include "base/Mensagem.h"
 #include "generator/core/InstrucoesExecucao.h"
+#include "generator/core/TransacaoUnica.h"
 
 using namespace Qt::StringLiterals;
 
 namespace vedev {
 
-TravaDiario::TravaDiario(db::Connection &conexao, qint64 entidade,
-                         std::function<void(const QString &)> erroAtualizacao)
-    : m_conexao(conexao), m_entidade(entidade), m_erroAtualizacao(std::move(erroAtualizacao))
+TravaDiario::TravaDiario(db::Connection &conexao, VisaoGeracao &visao, const Cancelamento &cancel, qint64 entidade,
+                         std::function<void(const QString &)> erroAtualizacao, int limiteEspera)
+    : m_conexao(conexao), m_visao(visao), m_cancel(cancel), m_entidade(entidade),
+      m_erroAtualizacao(std::move(erroAtualizacao)), m_limiteEspera(limiteEspera)
 {
 }
 
-bool TravaDiario::lockAtual(db::Value &valor)
+void TravaDiario::ACERTA_ERRO()
 {
-    db::RecordSet rs = m_conexao.query(instrucoes::leTravaDiario(), {db::Value(m_entidade)});
-    rs.first();
-    if (rs.eof())
-        return false;
-    valor = rs.value(u"TRAVADIARIO");
-    return true;
+    const db::Value entidade(m_entidade);
+    executaEmUmaTransacao(m_conexao, m_visao, m_cancel, [&] {
+        // Read under the row's lock: nobody changes it until this commits.
+        db::RecordSet rs = m_conexao.query(instrucoes::leTravaDiario(), {entidade});
+        rs.first();
+        const db::Value lembrada = rs.eof() ? db::Value() : rs.value(u"TRAVADIARIO");
+        if (!lembrada.isNull())
+            m_conexao.execute(instrucoes::liberaTravaDiario(), {entidade});
+        m_conexao.execute(instrucoes::acertaPlano());
+        m_conexao.execute(instrucoes::acertaContasBancarias());
+        m_conexao.execute(instrucoes::acertaDiario());
+        if (!lembrada.isNull())
+            m_conexao.execute(instrucoes::restauraTravaDiario(), {lembrada, entidade});
+    }, m_limiteEspera);
 }
 
-void TravaDiario::gravaTrava(const db::Value &valor)
+void TravaDiario::TRAVA_DIARIO(const QDate &data)
 {
+    const db::Value dia(data);
     try {
-        m_conexao.execute(instrucoes::gravaTravaDiario(), {valor, db::Value(m_entidade)});
+        // The comparison is the statement's: a later lock committed meanwhile stays.
+        executaEmUmaTransacao(m_conexao, m_visao, m_cancel, [&] {
+            m_conexao.execute(instrucoes::avancaTravaDiario(), {dia, db::Value(m_entidade), dia});
+        }, m_limiteEspera);
+    } catch (const GeracaoCancelada &) {
+        // The person gave up waiting: the lock keeps its value.
     } catch (const DatabaseError &e) {
         // A refused write keeps the old lock; the person is told why.
         if (m_erroAtualizacao)
@@ -35,44 +51,6 @@ void TravaDiario::gravaTrava(const db::Value &valor)
         else
             mostraMensagem(e.message(), u"Erro"_s, Icone::Erro);
     }
-}
-
-void TravaDiario::ACERTA_ERRO()
-{
-    db::Value lembrada;
-    const bool existe = lockAtual(lembrada);
-    if (existe && !lembrada.isNull())
-        gravaTrava(db::Value());
-    auto restaura = [&] {
-        if (!existe || lembrada.isNull())
-            return;
-        db::Value agora;
-        lockAtual(agora); // reopen the entity record
-        gravaTrava(lembrada);
-    };
-    try {
-        m_conexao.execute(instrucoes::acertaPlano());
-        m_conexao.execute(instrucoes::acertaContasBancarias());
-        m_conexao.execute(instrucoes::acertaDiario());
-    } catch (...) {
-        try {
-            restaura();
-        } catch (...) {
-            // the correction's failure is the one that goes on
-        }
-        throw;
-    }
-    restaura();
-}
-
-void TravaDiario::TRAVA_DIARIO(const QDate &data)
-{
-    db::Value atual;
-    if (!lockAtual(atual))
-        return;
-    if (!atual.isNull() && atual.toDate() > data)
-        return; // the lock never moves back
-    gravaTrava(db::Value(data));
 }
 
 } // namespace vedev

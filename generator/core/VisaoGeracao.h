@@ -47,6 +47,10 @@ public:
     // Lets pending window messages run (the "Cancelar" button among them).
     virtual void processaEventos() {}
 
+    // The run waits for rows another user holds: say so until ocultaEspera.
+    virtual void mostraEspera(const QString &texto) { (void)texto; }
+    virtual void ocultaEspera() {}
+
     // Reports: the error log, the resource-link inconsistencies (cdsErro_VIN)
     // and the revenue headings at level 11 (cdsREC_ERRO).
     virtual void mostraRelatorioLog(const db::RecordSet &log) = 0;

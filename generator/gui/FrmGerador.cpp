@@ -1,9 +1,8 @@
 #include "generator/gui/FrmGerador.h"
 
 #include "base/Configuracao.h"
-#include "app/core/TDM.h"
-#include "app/gui/DMImg.h"
-#include "app/gui/PreviewRelatorio.h"
+#include "base/gui/DMImg.h"
+#include "report/gui/PreviewRelatorio.h"
 #include "base/Errors.h"
 #include "base/Guarda.h"
 #include "format/Rotinas.h"
@@ -46,13 +45,11 @@ QString textoBarra() { return QStringLiteral("QProgressBar { border: 1px solid b
 
 } // namespace
 
-TFrmGerador::TFrmGerador(TDM &dm, const ContextoGeracao &base, QWidget *parent)
-    : QWidget(parent), m_dm(dm)
+TFrmGerador::TFrmGerador(const ContextoGeracao &base, QWidget *parent)
+    : QWidget(parent), m_conexao(*base.conexao)
 {
     ContextoGeracao ctx = base;
-    ctx.conexao = &dm.Conexao;
     ctx.visao = this;
-    ctx.cdsLog = &dm.CdsLog;
     if (!ctx.cancelamento) {
         m_cancelamentoProprio = std::make_unique<Cancelamento>();
         ctx.cancelamento = m_cancelamentoProprio.get();
@@ -189,15 +186,15 @@ void TFrmGerador::showEvent(QShowEvent *e)
 void TFrmGerador::FormShow()
 {
     setWindowTitle(QStringLiteral("VED-EV (") + VersaoExe() + QLatin1Char(')'));
-    m_dm.Conexao.query(instrucoes::titulo(), m_dm.CdsAux);
-    m_dm.CdsAux.first();
-    const QString mexer = m_dm.CdsAux.isEmpty() ? QString() : m_dm.CdsAux.text(u"MEXER");
-    const QString empresaCliente = m_dm.CdsAux.isEmpty() ? QString() : m_dm.CdsAux.text(u"EMPRESA");
+    db::RecordSet cliente = m_conexao.query(instrucoes::titulo());
+    cliente.first();
+    const QString mexer = cliente.isEmpty() ? QString() : cliente.text(u"MEXER");
+    const QString empresaCliente = cliente.isEmpty() ? QString() : cliente.text(u"EMPRESA");
     m_titulo->setText(QStringLiteral("   GERADOR XML (LAYOUT SICAP ") + mexer + QLatin1Char(')'));
 
     m_entidades->clear();
     int escolhida = -1;
-    for (const Gerador::ItemEntidade &e : Gerador::listaEntidades(m_dm.Conexao)) {
+    for (const Gerador::ItemEntidade &e : Gerador::listaEntidades(m_conexao)) {
         if (escolhida < 0 && QString::number(e.empresa) == empresaCliente.trimmed())
             escolhida = m_entidades->count();
         m_entidades->addItem(e.texto);

@@ -20,14 +20,13 @@ class QTreeWidgetItem;
 
 namespace vedev {
 
-class TDM;
-
 class TFrmGerador : public QWidget, public VisaoGeracao {
     Q_OBJECT
 public:
-    // `base` carries what outlives the window (environment, debug mode, the
-    // run-wide cancel flag); the window adds itself as the view.
-    TFrmGerador(TDM &dm, const ContextoGeracao &base, QWidget *parent = nullptr);
+    // `base` carries what outlives the window (the program's connection and
+    // error log, environment, debug mode, the run-wide cancel flag); the
+    // window adds itself as the view.
+    explicit TFrmGerador(const ContextoGeracao &base, QWidget *parent = nullptr);
     ~TFrmGerador() override;
 
     bool executando() const { return m_executando; }
@@ -68,7 +67,7 @@ private:
     void FormShow();
     QWidget *montaLegenda();
 
-    TDM &m_dm;
+    db::Connection &m_conexao;
     Ambiente m_ambiente;
     std::unique_ptr<Cancelamento> m_cancelamentoProprio;
     Cancelamento *m_cancelamento = nullptr;

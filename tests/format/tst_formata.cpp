@@ -100,6 +100,8 @@ void TstFormata::formataCampo_data()
                                   << u"aaaaa eeee iiii ooooo uuuu c"_s;
     QTest::newRow("S capitals") << u"S"_s << u"ÂÀÃÁÄ ÊÉÈË ÍÌÏ ÔÕÓÒÖ ÛÚÙÜ Ç"_s << 100
                                 << u"AAAAA EEEE III OOOOO UUUU C"_s;
+    QTest::newRow("S control characters") << u"S"_s << QString::fromUtf16(u"A\u0001B\u001BC\u001FD\tE\r\nF") + QChar(0)
+                                         << 20 << u"A B C D E  F "_s;
     QTest::newRow("S kept") << u"S"_s << u"Î ñ Ñ a.b-c $%:;=()"_s << 100 << u"Î ñ Ñ a.b-c $%:;=()"_s;
     QTest::newRow("S ordinals") << u"S"_s << u"Nº 5, 2ª via, 30°"_s << 100 << u"No 5  2a via  30o"_s;
     QTest::newRow("S blanks") << u"S"_s << u"a*b?c!d#e´f`g¨h^i~j\"k>l<m§n¢o¬p£q³r²s¹t'u,v@w\fx"_s << 100
@@ -208,7 +210,7 @@ void TstFormata::valorDeQuatroDecimaisExatos()
 }
 
 // Every character of any kind-"S" result reads the same in ISO-8859-1 and
-// Windows-1252, and none of the replaced characters survives.
+// Windows-1252, is allowed in XML, and none of the replaced characters survives.
 void TstFormata::textoNuncaDeixaByteAmbiguo()
 {
     QString todos;
@@ -220,6 +222,7 @@ void TstFormata::textoNuncaDeixaByteAmbiguo()
     QCOMPARE(r.size(), todos.size());
     const QString proibidos = u"–‡&âàãáäêéèëîíìïôõóòöûúùüçÂÀÃÁÄÊÉÈËÍÌÏÔÕÓÒÖÛÚÙÜÇº°ª*?!#´`¨^~\"><§¢¬£³²¹',@\f"_s;
     for (QChar c : r) {
+        QVERIFY2(c.unicode() >= 0x20, qPrintable(QString::number(c.unicode(), 16))); // no control character in XML
         QVERIFY2(c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF),
                  qPrintable(QString::number(c.unicode(), 16)));
         QVERIFY2(!proibidos.contains(c), qPrintable(QString::number(c.unicode(), 16)));

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <memory>
 
@@ -117,6 +118,8 @@ private slots:
     void dataContratoEmOutroArquivo();
     void rotuloCorteEInteiro();
     void tiposEOitoBits();
+    void caracteresDeControle_data();
+    void caracteresDeControle();
     void falhaAoCriar_data();
     void falhaAoCriar();
     void discoCheio();
@@ -329,6 +332,37 @@ void TstGravaXML::tiposEOitoBits()
     Cancelamento c;
     QVERIFY(GravaXML(pasta(), arquivo, rs, c));
     QCOMPARE(le(pasta() + u"Campos.xml"_s), esperado(u"Campos.xml"_s));
+}
+
+// Whatever the database holds, the file stays well-formed XML: control
+// characters become blanks, at every length the writer packs differently.
+void TstGravaXML::caracteresDeControle_data()
+{
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("escrito");
+    QTest::newRow("curto") << QString::fromUtf16(u"a\u0001b") << u"a b"_s;
+    QTest::newRow("quatro a sete") << QString::fromUtf16(u"ab\u001Bcd") << u"ab cd"_s;
+    QTest::newRow("oito a dezesseis") << QString::fromUtf16(u"abcdefgh\u001Fij") << u"abcdefgh ij"_s;
+    QTest::newRow("longo") << u"UNIDADE"_s + QChar(0) + QString::fromUtf16(u"DE SAUDE\tCENTRAL\r\nDO MUNICIPIO")
+                           << u"UNIDADE DE SAUDE CENTRAL  DO MUNICIPIO"_s;
+    QTest::newRow("com acento") << QString::fromUtf16(u"sa\u00fade\u0007") << u"sa\u00fade "_s;
+}
+
+void TstGravaXML::caracteresDeControle()
+{
+    QFETCH(QString, valor);
+    QFETCH(QString, escrito);
+    db::RecordSet rs = criaRegistro(u"Unidade"_s, {{u"nome"_s, 'S', 100}});
+    adiciona(rs, {valor});
+    const QByteArray xml = emMemoria(rs, u"Unidade"_s);
+    QXmlStreamReader r(xml);
+    QString lido;
+    while (!r.atEnd()) {
+        if (r.readNext() == QXmlStreamReader::StartElement && r.name() == u"nome"_s)
+            lido = r.readElementText();
+    }
+    QVERIFY2(!r.hasError(), qPrintable(r.errorString()));
+    QCOMPARE(lido, escrito);
 }
 
 void TstGravaXML::falhaAoCriar_data()

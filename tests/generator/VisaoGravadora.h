@@ -5,6 +5,8 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace vedev::test {
 
@@ -28,6 +30,8 @@ public:
     int relatoriosNivel11 = 0;
     int focoReferencia = 0, focoPasta = 0, escolhaPasta = 0;
     std::function<void()> aoProcessar; // lets a test press "Cancelar" mid-run
+    QStringList esperas;               // every mostraEspera text
+    int esperasOcultas = 0;
 
     void habilitaEscolhas(bool h) override { escolhas.append(h); }
     void focaReferencia() override { ++focoReferencia; }
@@ -57,6 +61,8 @@ public:
     void defineTotalGeral(int total) override { totalGeral = total; }
     void avancaGeral() override { ++avancosGerais; }
     void processaEventos() override { if (aoProcessar) aoProcessar(); }
+    void mostraEspera(const QString &texto) override { esperas.append(texto); }
+    void ocultaEspera() override { ++esperasOcultas; }
     void mostraRelatorioLog(const db::RecordSet &log) override
     {
         ++relatoriosLog;

@@ -5,6 +5,7 @@
 #include "generator/core/ArquivoEmAndamento.h"
 #include "generator/core/Gerador.h"
 #include "generator/core/Periodo.h"
+#include "generator/core/TransacaoUnica.h"
 #include "generator/core/TravaDiario.h"
 #include "generator/core/Verificacoes.h"
 #include "base/TextoBr.h"
@@ -12,6 +13,7 @@
 #include "tests/generator/UmGerador.h"
 #include "tests/generator/VisaoGravadora.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTest>
 
@@ -106,8 +108,13 @@ private slots:
     void acertaErroMantemTrava_data();
     void acertaErroMantemTrava();
     void acertaErroFalhaNoMeio();
+    void acertaErroEsperaOutroUsuario();
+    void acertaErroEsperaCanceladaOuLimite_data();
+    void acertaErroEsperaCanceladaOuLimite();
+    void execucaoCanceladaNaEspera();
     void travaDiario_data();
     void travaDiario();
+    void travaDiarioNuncaVoltaSobreOutroUsuario();
     void validacoes();
     void resumoEExecucao();
     void cancelamento();
@@ -491,46 +498,154 @@ void TstGerador::acertaErroMantemTrava_data()
     QTest::newRow("sem trava") << QVariant();
 }
 
+namespace {
+// The bank-account heading's 18-digit code in the chart, a bank account and the journal.
+void plantaCodigoLongo(Instalacao &inst)
+{
+    inst.db.exec(u"INSERT INTO CONPLA_TCE (BALCO, TIPO) VALUES ('111110210000000000', 'A')"_s);
+    inst.db.exec(u"INSERT INTO DESCON (CONTA, BALCO, BALCO_TCE) VALUES ('1', '111110', '111110210000000000')"_s);
+    inst.db.exec(u"INSERT INTO CONDIA_TCE (SEQUENCIA, UG, BALCO, IE) VALUES (1, 1, '111110210000000000', 1)"_s);
+}
+
+// How many rows of chart, bank accounts and journal hold the corrected 17-digit code.
+QList<int> corrigidos(Instalacao &inst)
+{
+    return {inst.db.query(u"SELECT * FROM CONPLA_TCE WHERE BALCO = '11111021000000000'"_s).recordCount(),
+            inst.db.query(u"SELECT * FROM DESCON WHERE BALCO_TCE = '11111021000000000'"_s).recordCount(),
+            inst.db.query(u"SELECT * FROM CONDIA_TCE WHERE BALCO = '11111021000000000' AND SEQUENCIA = 1"_s).recordCount()};
+}
+} // namespace
+
 void TstGerador::acertaErroMantemTrava()
 {
     QFETCH(QVariant, trava);
     Cena c;
     if (trava.isValid())
         c.inst.db.exec(u"UPDATE TABEMPRESA SET TRAVADIARIO = ? WHERE EMPRESA = 1"_s, {db::Value(trava.toDate())});
-    c.inst.db.exec(u"INSERT INTO CONPLA_TCE (BALCO, TIPO) VALUES ('111110210000000000', 'A')"_s);
-    c.inst.db.exec(u"INSERT INTO DESCON (CONTA, BALCO, BALCO_TCE) VALUES ('1', '111110', '111110210000000000')"_s);
-    c.inst.db.exec(u"INSERT INTO CONDIA_TCE (SEQUENCIA, UG, BALCO, IE) VALUES (1, 1, '111110210000000000', 1)"_s);
+    plantaCodigoLongo(c.inst);
     // A trigger records what the lock was while the corrections ran.
     c.inst.db.exec(u"CREATE TABLE VISTO (D DATE, NULO INTEGER)"_s);
     c.inst.db.exec(u"CREATE TRIGGER T_VISTO FOR CONPLA_TCE AFTER UPDATE AS BEGIN INSERT INTO VISTO SELECT TRAVADIARIO, CASE WHEN TRAVADIARIO IS NULL THEN 1 ELSE 0 END FROM TABEMPRESA WHERE EMPRESA = 1; END"_s);
-    TravaDiario(c.inst.db.connection(), 1, {}).ACERTA_ERRO();
+    TravaDiario(c.inst.db.connection(), c.visao, c.cancel, 1, {}).ACERTA_ERRO();
     QCOMPARE(c.trava(), trava);
-    QCOMPARE(c.inst.db.query(u"SELECT * FROM CONPLA_TCE WHERE BALCO = '11111021000000000'"_s).recordCount(), 1);
-    QCOMPARE(c.inst.db.query(u"SELECT * FROM DESCON WHERE BALCO_TCE = '11111021000000000'"_s).recordCount(), 0); // DESCON matches on BALCO
-    QCOMPARE(c.inst.db.query(u"SELECT * FROM CONDIA_TCE WHERE BALCO = '11111021000000000' AND SEQUENCIA = 1"_s).recordCount(), 1);
+    // The bank account's court code is what is corrected.
+    QCOMPARE(corrigidos(c.inst), (QList<int>{1, 1, 1}));
     db::RecordSet visto = c.inst.db.query(u"SELECT NULO FROM VISTO"_s);
     visto.first();
     QVERIFY(!visto.eof());
-    QCOMPARE(visto.value(u"NULO").toInt(), 1); // unlocked during the corrections
+    QCOMPARE(visto.value(u"NULO").toInt(), 1); // unlocked for the corrections, inside their transaction
+    QVERIFY(c.visao.esperas.isEmpty());
 }
 
 void TstGerador::acertaErroFalhaNoMeio()
 {
     Cena c;
     c.inst.db.exec(u"UPDATE TABEMPRESA SET TRAVADIARIO = '30.04.2014' WHERE EMPRESA = 1"_s);
-    c.inst.db.exec(u"INSERT INTO CONPLA_TCE (BALCO, TIPO) VALUES ('111110210000000000', 'A')"_s);
-    c.inst.db.exec(u"INSERT INTO CONDIA_TCE (SEQUENCIA, UG, BALCO, IE) VALUES (1, 1, '111110210000000000', 1)"_s);
-    // The second correction cannot run: its column is gone.
-    c.inst.db.exec(u"ALTER TABLE DESCON DROP BALCO_TCE"_s);
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, TravaDiario(c.inst.db.connection(), 1, {}).ACERTA_ERRO());
-    QCOMPARE(c.trava(), QVariant(QDate(2014, 4, 30))); // restored although the second correction failed
-    QCOMPARE(c.inst.db.query(u"SELECT * FROM CONPLA_TCE WHERE BALCO = '11111021000000000'"_s).recordCount(), 1);
-    QCOMPARE(c.inst.db.query(u"SELECT * FROM CONDIA_TCE WHERE BALCO = '111110210000000000'"_s).recordCount(), 1); // third not reached
+    plantaCodigoLongo(c.inst);
+    // The journal's correction cannot run: a check refuses it.
+    c.inst.db.exec(u"ALTER TABLE CONDIA_TCE ADD CONSTRAINT CK_TESTE CHECK (BALCO <> '11111021000000000')"_s);
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, TravaDiario(c.inst.db.connection(), c.visao, c.cancel, 1, {}).ACERTA_ERRO());
+    // All or nothing: the lock and every code as before.
+    QCOMPARE(c.trava(), QVariant(QDate(2014, 4, 30)));
+    QCOMPARE(corrigidos(c.inst), (QList<int>{0, 0, 0}));
 
     // Through the run: the failure ends it, TRAVA_DIARIO does not move the lock.
     QVERIFY_THROWS_EXCEPTION(DatabaseError, c.roda(u"03"_s));
     QCOMPARE(c.g.resultado(), Gerador::Resultado::Falha);
     QCOMPARE(c.trava(), QVariant(QDate(2014, 4, 30)));
+    QCOMPARE(c.visao.escolhas.last(), true);
+}
+
+// Another user holds the entity's row: the run waits and says so, and no
+// other session ever sees the journal unlocked.
+void TstGerador::acertaErroEsperaOutroUsuario()
+{
+    Cena c;
+    c.inst.db.exec(u"UPDATE TABEMPRESA SET TRAVADIARIO = '30.06.2014' WHERE EMPRESA = 1"_s);
+    plantaCodigoLongo(c.inst);
+    db::Connection outro;
+    outro.open(c.inst.db.params());
+    outro.startTransaction();
+    outro.execute(u"UPDATE TABEMPRESA SET NOME = NOME WHERE EMPRESA = 1"_s);
+    int esperas = 0;
+    QVariant vistoPorOutro;
+    c.visao.aoProcessar = [&] {
+        if (++esperas == 2) {
+            // Still waiting: the other user sees the lock as it was, then lets go
+            // with a later lock date of their own.
+            db::RecordSet rs = outro.query(u"SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = 1"_s);
+            rs.first();
+            vistoPorOutro = rs.value(u"TRAVADIARIO").toDate();
+            outro.execute(u"UPDATE TABEMPRESA SET TRAVADIARIO = '31.12.2014' WHERE EMPRESA = 1"_s);
+            outro.commit();
+        }
+    };
+    TravaDiario(c.inst.db.connection(), c.visao, c.cancel, 1, {}).ACERTA_ERRO();
+    QCOMPARE(c.visao.esperas, QStringList{kTextoEspera});
+    QCOMPARE(c.visao.esperasOcultas, 1);
+    QCOMPARE(vistoPorOutro, QVariant(QDate(2014, 6, 30)));
+    // The later date committed meanwhile is the one restored: no lost update.
+    QCOMPARE(c.trava(), QVariant(QDate(2014, 12, 31)));
+    QCOMPARE(corrigidos(c.inst), (QList<int>{1, 1, 1}));
+}
+
+void TstGerador::acertaErroEsperaCanceladaOuLimite_data()
+{
+    QTest::addColumn<bool>("cancela");
+    QTest::newRow("Cancelar durante a espera") << true;
+    QTest::newRow("limite da espera") << false;
+}
+
+void TstGerador::acertaErroEsperaCanceladaOuLimite()
+{
+    QFETCH(bool, cancela);
+    Cena c;
+    c.inst.db.exec(u"UPDATE TABEMPRESA SET TRAVADIARIO = '30.06.2014' WHERE EMPRESA = 1"_s);
+    plantaCodigoLongo(c.inst);
+    db::Connection outro;
+    outro.open(c.inst.db.params());
+    outro.startTransaction();
+    outro.execute(u"UPDATE CONDIA_TCE SET IE = IE WHERE SEQUENCIA = 1"_s); // a journal line being edited
+    if (cancela)
+        c.visao.aoProcessar = [&] { c.cancel.ativa(); };
+    QElapsedTimer relogio;
+    relogio.start();
+    try {
+        TravaDiario(c.inst.db.connection(), c.visao, c.cancel, 1, {}, 2).ACERTA_ERRO();
+        QFAIL("the wait ended without an error");
+    } catch (const GeracaoCancelada &) {
+        QVERIFY(cancela);
+    } catch (const DatabaseError &e) {
+        QVERIFY(!cancela);
+        QCOMPARE(e.gdsCode(), 335544451); // the conflict the error messages know
+        QVERIFY(relogio.elapsed() >= 2000);
+    }
+    QVERIFY(relogio.elapsed() < 30000);
+    QCOMPARE(c.visao.esperas, QStringList{kTextoEspera});
+    outro.rollback();
+    // Rolled back: the lock and the codes as before.
+    QCOMPARE(c.trava(), QVariant(QDate(2014, 6, 30)));
+    QCOMPARE(corrigidos(c.inst), (QList<int>{0, 0, 0}));
+}
+
+// "Cancelar" while the run waits: a cancelled run, said so, nothing changed.
+void TstGerador::execucaoCanceladaNaEspera()
+{
+    Cena c;
+    plantaCodigoLongo(c.inst);
+    db::Connection outro;
+    outro.open(c.inst.db.params());
+    outro.startTransaction();
+    outro.execute(u"UPDATE CONPLA_TCE SET TIPO = TIPO WHERE BALCO = '111110210000000000'"_s);
+    c.visao.aoProcessar = [&] {
+        if (!c.visao.esperas.isEmpty())
+            c.cancel.ativa();
+    };
+    QCOMPARE(c.roda(u"02 - BIMESTRE"_s), Gerador::Resultado::Cancelado);
+    QCOMPARE(c.textos(), QStringList{u"Geração cancelada"_s});
+    QVERIFY(c.visao.linhas.isEmpty()); // no file was started
+    outro.rollback();
+    QCOMPARE(corrigidos(c.inst), (QList<int>{0, 0, 0}));
     QCOMPARE(c.visao.escolhas.last(), true);
 }
 
@@ -552,12 +667,24 @@ void TstGerador::travaDiario()
     Cena c;
     if (antes.isValid())
         c.inst.db.exec(u"UPDATE TABEMPRESA SET TRAVADIARIO = ? WHERE EMPRESA = 1"_s, {db::Value(antes.toDate())});
-    TravaDiario(c.inst.db.connection(), 1, {}).TRAVA_DIARIO(data);
+    TravaDiario(c.inst.db.connection(), c.visao, c.cancel, 1, {}).TRAVA_DIARIO(data);
     QTEST(c.trava(), "depois");
     QCOMPARE(c.trava(2), QVariant()); // other entities untouched
 
-    TravaDiario(c.inst.db.connection(), 99, {}).TRAVA_DIARIO(QDate(2014, 12, 31)); // no such entity: nothing at all
+    TravaDiario(c.inst.db.connection(), c.visao, c.cancel, 99, {}).TRAVA_DIARIO(QDate(2014, 12, 31)); // no such entity: nothing at all
     QTEST(c.trava(), "depois");
+}
+
+// The lock is compared in the statement: a later date another user committed
+// while the run went on stays.
+void TstGerador::travaDiarioNuncaVoltaSobreOutroUsuario()
+{
+    Cena c;
+    c.inst.db.exec(u"UPDATE TABEMPRESA SET TRAVADIARIO = '30.06.2014' WHERE EMPRESA = 1"_s);
+    TravaDiario trava(c.inst.db.connection(), c.visao, c.cancel, 1, {});
+    c.inst.db.exec(u"UPDATE TABEMPRESA SET TRAVADIARIO = '31.12.2014' WHERE EMPRESA = 1"_s);
+    trava.TRAVA_DIARIO(QDate(2014, 8, 31));
+    QCOMPARE(c.trava(), QVariant(QDate(2014, 12, 31)));
 }
 
 void TstGerador::validacoes()
@@ -645,7 +772,7 @@ void TstGerador::cancelamento()
     QVERIFY(c.visao.linhas[0].preenchida);
     QVERIFY(!c.visao.linhas[1].preenchida); // left unfinished
     QVERIFY(!QFileInfo::exists(c.inst.saida + u"BIM022014/UnidadeOrcamentaria.xml"_s));
-    QVERIFY(c.msgs.mensagens.isEmpty()); // no summary
+    QCOMPARE(c.textos(), QStringList{u"Geração cancelada"_s}); // no summary, but not a word less
     QVERIFY(!QFileInfo::exists(c.inst.pastaPrograma + u"LOG_TCEAL.XML"_s));
     QCOMPARE(c.trava(), QVariant(QDate(2014, 4, 30))); // locked also after a cancelled run
     QCOMPARE(c.visao.escolhas.last(), true);

@@ -110,7 +110,9 @@ std::unique_ptr<TFrmGerador> TstFrmGerador::janela()
     base.pastaPrograma = m_inst->pastaPrograma;
     base.pastaDepuracao = m_inst->pastaDepuracao;
     base.cancelamento = &m_cancel;
-    auto w = std::make_unique<TFrmGerador>(*m_dm, base);
+    base.conexao = &m_dm->Conexao;
+    base.cdsLog = &m_dm->CdsLog;
+    auto w = std::make_unique<TFrmGerador>(base);
     w->show();
     return w;
 }
@@ -266,8 +268,10 @@ void TstFrmGerador::programaFechadoDuranteExecucao()
     base.ambiente = m_inst->ambiente;
     base.pastaPrograma = m_inst->pastaPrograma;
     base.cancelamento = &m_cancel;
+    base.conexao = &m_dm->Conexao;
+    base.cdsLog = &m_dm->CdsLog;
     QPointer<TFrmGerador> ger;
-    principal.ABRE(ger, *m_dm, base);
+    principal.ABRE(ger, base);
     QVERIFY(ger);
     QTRY_VERIFY(ger->isVisible());
     filho<QComboBox>(*ger, "CbRef")->setCurrentIndex(0);

@@ -3,7 +3,7 @@
 #include "app/core/LinhaDeComando.h"
 #include "base/Mensagem.h"
 #include "app/core/TDM.h"
-#include "app/gui/FrmAguardeVista.h"
+#include "base/gui/FrmAguardeVista.h"
 #include "app/gui/FrmPrincipal.h"
 #include "tests/support/TempDatabase.h"
 

@@ -1,5 +1,5 @@
 // The message-box presenter: what the person sees and what the facade answers.
-#include "app/gui/MensageiroJanela.h"
+#include "base/gui/MensageiroJanela.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The report preview offscreen: pages rendered on the preview's printer,
 // maximised at 100 %, saving as PDF, and the main window's "Log de Erros".
 #include "base/Mensagem.h"
-#include "app/gui/PreviewRelatorio.h"
+#include "report/gui/PreviewRelatorio.h"
 #include "db/RecordSet.h"
 #include "report/RelatorioLog.h"
 

@@ -1,4 +1,4 @@
-#include "app/gui/DMImg.h"
+#include "base/gui/DMImg.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -1,4 +1,4 @@
-#include "app/gui/FrmAguardeVista.h"
+#include "base/gui/FrmAguardeVista.h"
 
 #include <QApplication>
 #include <QScreen>

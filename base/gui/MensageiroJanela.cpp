@@ -1,4 +1,4 @@
-#include "app/gui/MensageiroJanela.h"
+#include "base/gui/MensageiroJanela.h"
 
 #include <QApplication>
 #include <QMessageBox>

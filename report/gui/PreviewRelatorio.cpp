@@ -1,8 +1,8 @@
-#include "app/gui/PreviewRelatorio.h"
+#include "report/gui/PreviewRelatorio.h"
 
 #include "base/Mensagem.h"
 #include "base/Errors.h"
-#include "errors/core/AppException.h"
+#include "base/Guarda.h"
 #include "report/RelatorioLog.h"
 
 #include <QAction>
