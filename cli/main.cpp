@@ -109,6 +109,11 @@ public:
         std::fflush(stdout);
     }
     void defineTotalGeral(int total) override { m_totalGeral = total; }
+    void mostraEspera(const QString &texto) override
+    {
+        apaga();
+        escreveErro(texto + u" (Ctrl-C cancela)"_s);
+    }
     void avancaGeral() override { ++m_geral; }
 
     void mostraRelatorioLog(const db::RecordSet &log) override { gravaRelatorio(log); }
@@ -229,6 +234,10 @@ int main(int argc, char **argv)
     cli.add_option("--pasta", pasta, "Pasta onde a subpasta da remessa será criada")->required();
     cli.add_option("--config", config, "O TOLM.INI a usar (sem ele, o da pasta do programa)");
     cli.add_option("--relatorio", relatorio, "Grava o relatório do Log de Erros em PDF neste arquivo");
+    int limiteEspera = 60;
+    cli.add_option("--limite-espera", limiteEspera,
+                   "Segundos que a geração espera por registros em uso por outro usuário (padrão 60)")
+        ->check(CLI::Range(1, 86400));
     cli.add_option("--registro-sql", registroSql, "Grava neste arquivo cada instrução SQL enviada, com parâmetros, tempos e linhas");
     try {
         cli.parse(argc, argv);
@@ -314,6 +323,7 @@ int main(int argc, char **argv)
     VisaoTerminal visao(QString::fromLocal8Bit(relatorio.c_str()));
     ContextoGeracao ctx;
     ctx.trataErroAtualizacao = [](const QString &m) { TrataErroAtualizacao(m); };
+    ctx.limiteEspera = limiteEspera;
     ctx.conexao = &conexao;
     ctx.visao = &visao;
     ctx.cancelamento = &g_cancelamento;
@@ -339,6 +349,12 @@ int main(int argc, char **argv)
                 pedido.posicaoEntidade = int(i);
                 break;
             }
+        }
+        // The window offers only entities that exist; a typed number may not.
+        if (pedido.referencia && pedido.posicaoEntidade < 0) {
+            mostraMensagem(u"Entidade "_s + QString::number(entidade) + u" não encontrada."_s, u"Atenção"_s,
+                           Icone::Aviso);
+            return SaidaInterrompida;
         }
         const Gerador::Resultado r = gerador.executa(pedido);
         visao.apaga();

@@ -1,5 +1,6 @@
 #include "format/GravaXML.h"
 
+#include "base/CausaFalha.h"
 #include "base/Errors.h"
 #include "base/Mensagem.h"
 
@@ -137,12 +138,17 @@ inline char *oitoBits(char *o, const char16_t *p, qsizetype n)
     return oitoBitsGeral(o, p, n);
 }
 
+// Called right after the failed call, while errno still tells why: a file's
+// cause in Portuguese; another device's own text.
 QString falhaDeGravacao(QIODevice &dev)
 {
     QString nome;
-    if (auto *f = qobject_cast<QFileDevice *>(&dev))
+    QString causa = dev.errorString();
+    if (auto *f = qobject_cast<QFileDevice *>(&dev)) {
         nome = u" \""_s + f->fileName() + u'"';
-    return u"Falha ao gravar o arquivo"_s + nome + u" ("_s + dev.errorString() + u')';
+        causa = causaFalhaArquivoAtual(causa);
+    }
+    return u"Falha ao gravar o arquivo"_s + nome + u" ("_s + causa + u')';
 }
 
 // Memory for output bytes, left uninitialised: a small file touches only
@@ -370,8 +376,7 @@ bool grava(QIODevice &destino, const QString &elemento, db::RecordSet &rs, const
         saida.termina();
         if (auto *f = qobject_cast<QFileDevice *>(&destino)) {
             if (!f->flush())
-                throw FileError(u"Falha ao gravar o arquivo \""_s + f->fileName() + u"\" ("_s
-                                + f->errorString() + u')');
+                throw FileError(falhaDeGravacao(*f));
         }
         destino.close();
         return true;
@@ -405,8 +410,8 @@ bool GravaXML(const QString &pasta, QString &arquivo, db::RecordSet &rs, const C
     arquivo = elemento;
     QFile f(caminho);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        mostraErro(elemento, u"Não foi possível criar o arquivo \""_s + caminho + u"\" ("_s + f.errorString()
-                                 + u')');
+        mostraErro(elemento, u"Não foi possível criar o arquivo \""_s + caminho + u"\" ("_s
+                                 + causaFalhaArquivoAtual(f.errorString()) + u')');
         return false;
     }
     return grava(f, elemento, rs, cancel, regras);

@@ -4,6 +4,7 @@
 #include "format/Formata.h"
 #include "generator/core/ArquivoEmAndamento.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -56,6 +57,13 @@ void gera(Execucao &execucao, const DefinicaoArquivo &definicao)
             arquivo.gravaCampo(c, u"0.00"_s);
     }
     rs.post();
+    if (!QFileInfo::exists(ldo)) {
+        // Zeros the court would take for the approved targets: say why they are zero.
+        arquivo.LOG(Gravidade::Indicativo,
+                    u"Metas fiscais geradas com valor zero: o arquivo LDOMETAS.XML não foi encontrado em "_s
+                        + QDir::toNativeSeparators(QFileInfo(ldo).absolutePath()) + u"."_s,
+                    u"Cadastre as metas fiscais no módulo da LDO do exercício, que grava o arquivo LDOMETAS.XML, e gere a remessa novamente."_s);
+    }
 
     execucao.visao().avancaBarraLinha();
     arquivo.finaliza();

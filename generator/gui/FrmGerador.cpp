@@ -2,6 +2,7 @@
 
 #include "base/Configuracao.h"
 #include "base/gui/DMImg.h"
+#include "base/gui/FrmAguardeVista.h"
 #include "report/gui/PreviewRelatorio.h"
 #include "base/Errors.h"
 #include "base/Guarda.h"
@@ -357,6 +358,15 @@ void TFrmGerador::defineTotalGeral(int total)
 void TFrmGerador::avancaGeral() { m_progressoGeral->setValue(qMin(m_progressoGeral->value() + 1, m_progressoGeral->maximum())); }
 
 void TFrmGerador::processaEventos() { QCoreApplication::processEvents(); }
+
+void TFrmGerador::mostraEspera(const QString &texto)
+{
+    // "Cancelar" stays usable: the wait window does not block the generator window.
+    m_espera = std::make_unique<AguardeEscopo>(this, texto);
+    QCoreApplication::processEvents();
+}
+
+void TFrmGerador::ocultaEspera() { m_espera.reset(); }
 
 void TFrmGerador::mostraRelatorioLog(const db::RecordSet &log) { mostraRelatorio(relatorioLog(log), this); }
 

@@ -20,6 +20,8 @@ class QTreeWidgetItem;
 
 namespace vedev {
 
+class AguardeEscopo;
+
 class TFrmGerador : public QWidget, public VisaoGeracao {
     Q_OBJECT
 public:
@@ -59,6 +61,8 @@ protected:
     void defineTotalGeral(int total) override;
     void avancaGeral() override;
     void processaEventos() override;
+    void mostraEspera(const QString &texto) override;
+    void ocultaEspera() override;
     void mostraRelatorioLog(const db::RecordSet &log) override;
     void mostraRelatorioVinculos(const db::RecordSet &erros) override;
     void mostraRelatorioReceitasNivel11(const db::RecordSet &receitas) override;
@@ -77,6 +81,7 @@ private:
     bool m_fecharAoTerminar = false;
     QTreeWidgetItem *m_ilst = nullptr;
     QProgressBar *m_pb = nullptr;
+    std::unique_ptr<AguardeEscopo> m_espera; // the wait window while rows are held elsewhere
 
     // Widgets; their objectNames are the legacy component names (PnTitulo,
     // CbRef, CbEnt, EdtLocal, sb, lstArqs, p3, RzBitBtn1, RzBitBtn2).

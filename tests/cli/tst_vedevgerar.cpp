@@ -103,6 +103,7 @@ private slots:
     void verificacaoBloqueia();
     void referenciaInvalida_data();
     void referenciaInvalida();
+    void entidadeInexistente();
     void bancoInexistente();
     void argumentosFaltando();
     void registroSql();
@@ -183,6 +184,15 @@ void TstVedevGerar::referenciaInvalida()
     const auto r = inst.roda({u"--referencia"_s, codigo, u"--entidade"_s, u"1"_s, u"--pasta"_s, inst.raiz + u"saida"_s});
     QCOMPARE(r.codigo, 3);
     QCOMPARE(r.erro, u"Atenção: Selecione o Bimestre de Referência!\n"_s);
+}
+
+void TstVedevGerar::entidadeInexistente()
+{
+    Instalacao inst;
+    const auto r = inst.roda({u"--referencia"_s, u"01"_s, u"--entidade"_s, u"7"_s, u"--pasta"_s, inst.raiz + u"saida"_s});
+    QCOMPARE(r.codigo, 3);
+    QCOMPARE(r.erro, u"Atenção: Entidade 7 não encontrada.\n"_s);
+    QVERIFY(!QFileInfo::exists(inst.raiz + u"saida/BIM012014"_s));
 }
 
 void TstVedevGerar::bancoInexistente()

@@ -3,7 +3,14 @@
 #include "base/Errors.h"
 #include "tests/support/TempDatabase.h"
 
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using vedev::DatabaseError;
@@ -77,6 +84,8 @@ private slots:
     void wrongParameterCount();
     void clientLibrary();
     void closedConnectionRaises();
+    void lockTimeoutEndsAWait();
+    void silentServerTimesOut();
 
 private:
     std::unique_ptr<TempDatabase> m_db;
@@ -667,6 +676,60 @@ void TstConnection::closedConnectionRaises()
     QVERIFY_THROWS_EXCEPTION(DbLayerError, c.execute(u"DELETE FROM X"_s));
     QVERIFY_THROWS_EXCEPTION(DbLayerError, c.startTransaction());
     c.close(); // harmless
+}
+
+// A transaction with a lock timeout gives up on a row another one holds,
+// with an error of its own kind, instead of waiting for good.
+void TstConnection::lockTimeoutEndsAWait()
+{
+    TempDatabase db;
+    db.exec(u"INSERT INTO CADCLI (MEXER, EMPRESA) VALUES (2014, 1)"_s);
+    Connection outra;
+    outra.open(db.params());
+    outra.startTransaction();
+    outra.execute(u"UPDATE CADCLI SET CLNT1 = 'A'"_s);
+    Connection &c = db.connection();
+    c.startTransaction(1);
+    QElapsedTimer t;
+    t.start();
+    try {
+        c.execute(u"UPDATE CADCLI SET CLNT1 = 'B'"_s);
+        QFAIL("updated a row another transaction holds");
+    } catch (const DatabaseError &e) {
+        QVERIFY2(e.kind() == DbErrorKind::LockTimeout || e.kind() == DbErrorKind::Deadlock
+                     || e.kind() == DbErrorKind::UpdateConflict,
+                 qPrintable(QString::number(e.gdsCode()) + u' ' + e.message()));
+    }
+    QVERIFY(t.elapsed() >= 500); // it did wait, about the second asked for
+    QVERIFY(t.elapsed() < 20000);
+    c.rollback();
+    outra.rollback();
+}
+
+// A server that accepts the connection and never answers: an error after the
+// connect timeout, not minutes of silence.
+void TstConnection::silentServerTimesOut()
+{
+    // A listening socket nobody reads: the kernel completes the handshake and
+    // the client's first packet goes unanswered.
+    const int mudo = ::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(mudo >= 0);
+    sockaddr_in endereco{};
+    endereco.sin_family = AF_INET;
+    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QVERIFY(::bind(mudo, reinterpret_cast<sockaddr *>(&endereco), sizeof endereco) == 0);
+    QVERIFY(::listen(mudo, 4) == 0);
+    socklen_t tamanho = sizeof endereco;
+    QVERIFY(::getsockname(mudo, reinterpret_cast<sockaddr *>(&endereco), &tamanho) == 0);
+    const auto fecha = qScopeGuard([mudo] { ::close(mudo); });
+    ConnectionParams p;
+    p.database = u"127.0.0.1/"_s + QString::number(ntohs(endereco.sin_port)) + u":/nada/X.FDB"_s;
+    p.connectTimeout = 2;
+    Connection c;
+    QElapsedTimer t;
+    t.start();
+    QVERIFY_THROWS_EXCEPTION(vedev::Error, c.open(p));
+    QVERIFY2(t.elapsed() < 15000, qPrintable(QString::number(t.elapsed())));
 }
 
 QTEST_GUILESS_MAIN(TstConnection)

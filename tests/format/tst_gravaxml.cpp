@@ -368,10 +368,11 @@ void TstGravaXML::caracteresDeControle()
 void TstGravaXML::falhaAoCriar_data()
 {
     QTest::addColumn<QString>("subpasta");
-    QTest::newRow("missing folder") << u"nao/existe/"_s;
+    QTest::addColumn<QString>("causa"); // in Portuguese, naming what is wrong
+    QTest::newRow("missing folder") << u"nao/existe/"_s << u"a pasta não existe"_s;
     // Root ignores permission bits: a regular file where a folder should be.
-    QTest::newRow("parent is a file") << u"arquivo.txt/"_s;
-    QTest::newRow("name is a folder") << u"dir/"_s;
+    QTest::newRow("parent is a file") << u"arquivo.txt/"_s << u"uma parte do caminho é um arquivo, não uma pasta"_s;
+    QTest::newRow("name is a folder") << u"dir/"_s << u"já existe uma pasta com o nome do arquivo"_s;
 }
 
 void TstGravaXML::falhaAoCriar()
@@ -392,6 +393,8 @@ void TstGravaXML::falhaAoCriar()
     const Mensagem &m = gravador.mensagens[0];
     QVERIFY2(m.texto.startsWith(kMensagemInicio + u"Orgao!\rErro: "_s), qPrintable(m.texto));
     QVERIFY2(m.texto.contains(pasta() + subpasta + u"Orgao.xml"_s), qPrintable(m.texto));
+    QFETCH(QString, causa);
+    QVERIFY2(m.texto.contains(u"("_s + causa + u")"_s), qPrintable(m.texto));
     QVERIFY(m.texto.endsWith(u"\rArquivo será ignorado!"_s));
     QCOMPARE(m.titulo, u"VED-EV"_s);
     QCOMPARE(m.icone, Icone::Nenhum);
@@ -413,6 +416,8 @@ void TstGravaXML::discoCheio()
     QVERIFY(!GravaXML(u"/dev/"_s, arquivo, rs, c));
     QCOMPARE(gravador.mensagens.size(), 1);
     QVERIFY2(gravador.mensagens[0].texto.startsWith(kMensagemInicio + u"full!\rErro: Falha ao gravar"_s),
+             qPrintable(gravador.mensagens[0].texto));
+    QVERIFY2(gravador.mensagens[0].texto.contains(u"(não há espaço livre no disco)"_s),
              qPrintable(gravador.mensagens[0].texto));
 }
 

@@ -14,7 +14,10 @@
 #include "tests/generator/VisaoGravadora.h"
 
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QSysInfo>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -117,6 +120,8 @@ private slots:
     void travaDiarioNuncaVoltaSobreOutroUsuario();
     void validacoes();
     void resumoEExecucao();
+    void pcetoNaoGravadoSoAvisa();
+    void pastaEmUsoPorOutraGeracao();
     void cancelamento();
     void cancelamentoEntreRegistros();
     void falhaNoGerador();
@@ -756,6 +761,50 @@ void TstGerador::resumoEExecucao()
     db::RecordSet vazio;
     vazio.loadFromFile(c.inst.pastaPrograma + u"LOG_TCEAL.XML"_s);
     QCOMPARE(vazio.recordCount(), 0);
+}
+
+// The remembered choices cannot be saved: a warning, and the run goes on.
+void TstGerador::pcetoNaoGravadoSoAvisa()
+{
+    Cena c;
+    QVERIFY(QDir().mkpath(c.inst.pastaDados + u"TCETOPARAM.INI"_s)); // a folder where the file should be
+    QCOMPARE(c.roda(u"02 - BIMESTRE"_s), Gerador::Resultado::Sucesso);
+    QCOMPARE(c.msgs.mensagens.size(), 2);
+    QVERIFY2(c.msgs.mensagens[0].texto.startsWith(u"Não foi possível guardar a pasta e a entidade escolhidas em TCETOPARAM.INI."_s),
+             qPrintable(c.msgs.mensagens[0].texto));
+    QVERIFY(c.msgs.mensagens[0].texto.endsWith(u"A geração continua."_s));
+    QCOMPARE(c.msgs.mensagens[0].icone, Icone::Aviso);
+    QCOMPARE(c.msgs.mensagens[1].texto, u"Arquivos gerados com sucesso!"_s);
+    QVERIFY(QFileInfo::exists(c.inst.saida + u"BIM022014/InfoRemessa.xml"_s));
+}
+
+// Two runs into one subfolder would mix their files: the second is refused
+// while the first holds it; a lock left by a dead process does not count.
+void TstGerador::pastaEmUsoPorOutraGeracao()
+{
+    Cena c;
+    const QString sub = c.inst.saida + u"BIM022014/"_s;
+    QVERIFY(QDir().mkpath(sub));
+    {
+        QLockFile outra(sub + u".vedev-em-uso.lock"_s);
+        QVERIFY(outra.tryLock(0));
+        QCOMPARE(c.roda(u"02 - BIMESTRE"_s), Gerador::Resultado::InterrompidoValidacao);
+        QVERIFY2(c.msgs.mensagens.last().texto.contains(u"está sendo usada por outra geração"_s),
+                 qPrintable(c.msgs.mensagens.last().texto));
+        QVERIFY(c.visao.linhas.isEmpty());
+        QCOMPARE(c.visao.escolhas.last(), true);
+        QVERIFY(!c.trava().isValid()); // nothing done
+    }
+    // A lock file whose process is gone.
+    QFile morta(sub + u".vedev-em-uso.lock"_s);
+    QVERIFY(morta.open(QIODevice::WriteOnly));
+    morta.write("999999\nvedev-gerar\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    morta.close();
+    c.msgs.mensagens.clear();
+    QCOMPARE(c.roda(u"02 - BIMESTRE"_s), Gerador::Resultado::Sucesso);
+    QVERIFY(!QFileInfo::exists(sub + u".vedev-em-uso.lock"_s)); // released at the end
+    const QStringList arquivos = QDir(sub).entryList(QDir::Files | QDir::Hidden);
+    QVERIFY2(!arquivos.contains(u".vedev-em-uso.lock"_s), qPrintable(arquivos.join(u',')));
 }
 
 void TstGerador::cancelamento()

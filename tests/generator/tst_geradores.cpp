@@ -4,6 +4,7 @@
 #include "base/Errors.h"
 #include "base/Mensagem.h"
 #include "files/structure/InfoRemessa.h"
+#include "files/structure/Unidade.h"
 #include "generator/core/Gerador.h"
 #include "generator/core/TabelaGeradores.h"
 #include "tests/generator/Instalacao.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QXmlStreamReader>
 #include <QFile>
 #include <QTest>
 
@@ -97,6 +99,7 @@ private slots:
     void remessa();
     void metasSemArquivo();
     void infoRemessaSemCnpj();
+    void caracteresDeControleNoBanco();
     void contratoBancoVazio_data();
     void contratoBancoVazio();
     void contratoCancelamento_data();
@@ -189,8 +192,15 @@ void TstGeradores::metasSemArquivo()
     MensageiroGravador msgs;
     MensageiroEscopo escopo(&msgs);
     Gerador g(inst.contexto(visao, cancel));
-    QCOMPARE(g.executa(pedido(u"00 - ORÇAMENTO"_s, 1, inst.saida)), Gerador::Resultado::Sucesso);
+    QCOMPARE(g.executa(pedido(u"00 - ORÇAMENTO"_s, 1, inst.saida)), Gerador::Resultado::ErrosIndicativos);
     QCOMPARE(produzido(inst.saida + u"ORC_INICIAL/MetaFiscalAnexoI.xml"_s), esperado(u"MetaFiscalZeros.xml"_s));
+    // The zeros are not silent: the log says the targets' file is missing.
+    db::RecordSet &log = g.log().registros();
+    QCOMPARE(log.recordCount(), 1);
+    log.first();
+    QCOMPARE(log.text(u"ARQUIVO"), u"MetaFiscalAnexoI.xml"_s);
+    QCOMPARE(log.text(u"TIPOERRO"), u"Indicativo"_s);
+    QVERIFY(log.text(u"PROBLEMA").startsWith(u"Metas fiscais geradas com valor zero: o arquivo LDOMETAS.XML não foi encontrado"_s));
     const VisaoGravadora::Linha *l = visao.linha(u"MetaFiscalAnexoI.xml"_s);
     QCOMPARE(l->registros, 1);
     QCOMPARE(l->totalBarra, 1);
@@ -213,6 +223,26 @@ void TstGeradores::infoRemessaSemCnpj()
              u"Entre no Módulo Contas, em \"Paramêtros\", \"Sistema\" acesse \"Informações da Entidade\"> Clique em Alterar e Selecione o Campo \"Minha Entidade é\"!"_s);
     QCOMPARE(h.visao.linhas.last().status, u"Arquivo com Erros Impeditivos"_s);
     QCOMPARE(h.visao.linhas.last().tipo, u"03º Bimestre"_s);
+}
+
+// Control characters a unit's name holds in the database never make the file
+// ill-formed.
+void TstGeradores::caracteresDeControleNoBanco()
+{
+    Instalacao inst;
+    inst.db.exec(u"INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, EXTRA) VALUES (1, 1, '1', '02', '01', 'N')"_s);
+    inst.db.exec(u"UPDATE TABUNIDADE SET NOME = ? WHERE CODLO = '010201'"_s,
+                 {db::Value(u"SECRETARIA"_s + QChar(0x01) + u"DE"_s + QChar(0x1B) + u"SAUDE"_s + QChar(0x1F))});
+    UmGerador h(inst, Referencia::bimestre(2));
+    const QByteArray xml = h.gera(arquivoUnidade());
+    QXmlStreamReader r(xml);
+    QString nome;
+    while (!r.atEnd()) {
+        if (r.readNext() == QXmlStreamReader::StartElement && r.name() == u"nome"_s)
+            nome = r.readElementText();
+    }
+    QVERIFY2(!r.hasError(), qPrintable(r.errorString()));
+    QCOMPARE(nome, u"SECRETARIA DE SAUDE "_s);
 }
 
 // Every built generator, for every reference that calls it.
