@@ -237,8 +237,10 @@ struct Coluna {
     bool omiteVazio = false; // left out when its value is empty
 };
 
-void mostraErro(const QString &elemento, const QString &erro)
+void mostraErro(const QString &elemento, const QString &erro, QString *saida)
 {
+    if (saida)
+        *saida = erro;
     mostraMensagem(u"Ocorreu um erro ao gerar o arquivo XML para "_s + elemento + u"!\rErro: "_s + erro
                        + u"\rArquivo será ignorado!"_s,
                    u"VED-EV"_s, Icone::Nenhum);
@@ -288,7 +290,7 @@ QString NomeElemento(const QString &arquivo)
 namespace {
 
 bool grava(QIODevice &destino, const QString &elemento, db::RecordSet &rs, const Cancelamento &cancel,
-           const RegrasGravacao &regras)
+           const RegrasGravacao &regras, QString *erro)
 {
     if (cancel.ativo()) {
         destino.close();
@@ -383,11 +385,11 @@ bool grava(QIODevice &destino, const QString &elemento, db::RecordSet &rs, const
     } catch (const Error &e) {
         saida.descarregaSemFalha();
         destino.close();
-        mostraErro(elemento, e.message());
+        mostraErro(elemento, e.message(), erro);
     } catch (const std::exception &e) {
         saida.descarregaSemFalha();
         destino.close();
-        mostraErro(elemento, QString::fromUtf8(e.what()));
+        mostraErro(elemento, QString::fromUtf8(e.what()), erro);
     }
     return false;
 }
@@ -395,13 +397,13 @@ bool grava(QIODevice &destino, const QString &elemento, db::RecordSet &rs, const
 } // namespace
 
 bool GravaXML(QIODevice &destino, const QString &elemento, db::RecordSet &rs, const Cancelamento &cancel,
-              const RegrasGravacao &regras)
+              const RegrasGravacao &regras, QString *erro)
 {
-    return grava(destino, elemento, rs, cancel, regras);
+    return grava(destino, elemento, rs, cancel, regras, erro);
 }
 
 bool GravaXML(const QString &pasta, QString &arquivo, db::RecordSet &rs, const Cancelamento &cancel,
-              const RegrasGravacao &regras)
+              const RegrasGravacao &regras, QString *erro)
 {
     if (cancel.ativo())
         return false;
@@ -411,10 +413,11 @@ bool GravaXML(const QString &pasta, QString &arquivo, db::RecordSet &rs, const C
     QFile f(caminho);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         mostraErro(elemento, u"Não foi possível criar o arquivo \""_s + caminho + u"\" ("_s
-                                 + causaFalhaArquivoAtual(f.errorString()) + u')');
+                                 + causaFalhaArquivoAtual(f.errorString()) + u')',
+                   erro);
         return false;
     }
-    return grava(f, elemento, rs, cancel, regras);
+    return grava(f, elemento, rs, cancel, regras, erro);
 }
 
 } // namespace vedev

@@ -34,12 +34,12 @@ QString NomeElemento(const QString &arquivo);
 // `arquivo` by the element name. False, with nothing written, when cancel is
 // already set; false with the file left without its closing line when cancel
 // is set while writing; false after showing the error message when creating
-// or writing fails.
+// or writing fails; then *erro (when given) holds the error's text.
 bool GravaXML(const QString &pasta, QString &arquivo, db::RecordSet &rs, const Cancelamento &cancel,
-              const RegrasGravacao &regras = {});
+              const RegrasGravacao &regras = {}, QString *erro = nullptr);
 
 // The same text written to an open device, which is closed on return.
 bool GravaXML(QIODevice &destino, const QString &elemento, db::RecordSet &rs, const Cancelamento &cancel,
-              const RegrasGravacao &regras = {});
+              const RegrasGravacao &regras = {}, QString *erro = nullptr);
 
 } // namespace vedev

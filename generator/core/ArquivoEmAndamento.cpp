@@ -106,19 +106,27 @@ bool ArquivoEmAndamento::finaliza(int registros)
     regras.registros = m_definicao.registrosGravados;
     regras.omiteVazios = m_definicao.omitidosQuandoVazios();
     QString nome = arquivo; // the writer turns its argument into the element name
-    GravaXML(pasta, nome, m_registros, m_execucao.cancelamento(), regras);
+    QString erro;
+    const bool gravado = GravaXML(pasta, nome, m_registros, m_execucao.cancelamento(), regras, &erro);
+    if (!gravado && m_execucao.cancelado())
+        return false; // cancelled while writing: unfinished, as a cancel leaves it
+    if (!gravado) {
+        // A file that is not there must never count as sent: the log and the summary say so.
+        LOG(Gravidade::Impeditivo, u"O arquivo "_s + arquivo + u" não foi gravado. "_s + erro,
+            u"Verifique se a pasta "_s + QDir::toNativeSeparators(pasta)
+                + u" existe, pode ser gravada e tem espaço livre; então gere a remessa novamente."_s);
+    }
 
     const QFileInfo escrito(destino);
-    double kb;
-    if (escrito.exists())
-        kb = double(escrito.size()) / 1024.0;
-    else
-        kb = m_registros.recordCount() > 0 ? 1 : 0;
+    const double kb = gravado && escrito.exists() ? double(escrito.size()) / 1024.0 : 0.0;
 
     const LogErros &log = m_execucao.log();
     QString status = u"Arquivo Gerado com Sucesso"_s;
     FiguraStatus figura = FiguraSucesso;
-    if (log.erroArquivo()) {
+    if (!gravado) {
+        status = u"Arquivo não Gravado"_s;
+        figura = FiguraImpeditivo;
+    } else if (log.erroArquivo()) {
         if (log.tipoArquivo() == Gravidade::Indicativo) {
             figura = FiguraIndicativo;
             status = u"Arquivo com Erros Indicativos"_s;
@@ -127,7 +135,7 @@ bool ArquivoEmAndamento::finaliza(int registros)
             status = u"Arquivo com Erros Impeditivos"_s;
         }
     }
-    if (registros == 0) {
+    if (registros == 0 && gravado) {
         figura = FiguraSemRegistros;
         status = u"Arquivo sem Registros"_s;
     }

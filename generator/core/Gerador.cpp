@@ -94,7 +94,9 @@ bool Gerador::valida(const Pedido &pedido)
     p.referencia = *pedido.referencia;
     p.entidade = pedido.entidade;
     p.periodo = periodoDaReferencia(p.referencia, p.ano);
-    visao().defineTotalGeral(p.periodo.totalGeral);
+    // One part per file this run makes, so the bar ends full whatever is built.
+    visao().defineTotalGeral(int(geradoresDaReferencia(p.referencia, Bloco::Primeiro, true).size()
+                                 + geradoresDaReferencia(p.referencia, Bloco::Segundo, true).size()));
 
     p.pasta = pedido.pasta;
     if (p.pasta.trimmed().isEmpty()) {

@@ -27,6 +27,11 @@ public:
         QDir().mkpath(raiz + u"saida"_s);
         tabela = raiz + u"TOLM_8/TABDEF/VEDEV_RECEITAS_2013.XML"_s;
         escreve(tabela, "<DATAPACKET/>");
+        // The budget's fiscal targets, so that a budget run has nothing to report.
+        db::RecordSet metas(u"LDOMETAS"_s);
+        metas.setFields({{u"COD"_s, db::FieldType::Text, 1, {}, false}, {u"VCRRA"_s, db::FieldType::Float, 0, {}, false}});
+        metas.createDataSet();
+        metas.saveToFile(raiz + u"TOLM_8/ARQ2014/LDOMETAS.XML"_s);
         escreveIni(raiz + u"programa/TOLM.INI"_s, raiz + u"TOLM_8/"_s);
         programa = raiz + u"programa/vedev-gerar"_s;
         QFile::copy(qEnvironmentVariable("VEDEV_BINARY_DIR", QStringLiteral(VEDEV_BINARY_DIR)) + u"/bin/vedev-gerar"_s, programa);

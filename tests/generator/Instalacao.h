@@ -60,6 +60,33 @@ public:
         }
     }
 
+    // LDOMETAS.XML with the keys 1 and 3 only (and one the file does not use).
+    void gravaMetas() const
+    {
+        using namespace Qt::StringLiterals;
+        db::RecordSet rs(u"LDOMETAS"_s);
+        rs.setFields({{u"COD"_s, db::FieldType::Text, 1, {}, false},
+                      {u"DESCRICAO"_s, db::FieldType::Text, 40, {}, false},
+                      {u"VCRRA"_s, db::FieldType::Float, 0, {}, false}});
+        rs.createDataSet();
+        const struct { const char16_t *cod; double v; } linhas[] = {{u"3", 1234.567}, {u"9", 7.0}, {u"1", 1500000.5}};
+        for (const auto &l : linhas) {
+            rs.append();
+            rs.setValue(u"COD", db::Value(QString::fromUtf16(l.cod)));
+            rs.setValue(u"DESCRICAO", db::Value(u"META"_s));
+            rs.setValue(u"VCRRA", db::Value(l.v));
+            rs.post();
+        }
+        rs.saveToFile(pastaDados + u"LDOMETAS.XML"_s);
+    }
+
+    static void escreveArquivo(const QString &caminho, const QByteArray &conteudo)
+    {
+        QFile f(caminho);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(conteudo);
+    }
+
     ContextoGeracao contexto(VisaoGeracao &visao, Cancelamento &cancel)
     {
         ContextoGeracao c;

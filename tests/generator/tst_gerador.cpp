@@ -100,6 +100,7 @@ private slots:
     void estadosArquivo();
     void tamanhoDoArquivoEscrito();
     void arquivoNaoFinalizado();
+    void pastaQueNaoGrava();
     void logCortadoESalvo();
     void logNuncaAberto();
     void copiaDepuracao();
@@ -227,13 +228,41 @@ void TstGerador::tamanhoDoArquivoEscrito()
         adicionaRegistros(a, 30);
         a.finaliza();
     }
-    QCOMPARE(h.visao.linhas.last().tamanho, u"1,000 Kb"_s);
+    // A file that is not there is never shown as written.
+    QCOMPARE(h.visao.linhas.last().tamanho, u"0,000 Kb"_s);
+    QCOMPARE(h.visao.linhas.last().status, u"Arquivo não Gravado"_s);
+    QCOMPARE(h.visao.linhas.last().figura, int(FiguraImpeditivo));
     QCOMPARE(outro.mensagens.size(), 1); // the writer reported its own failure
+    QCOMPARE(h.log.registros().recordCount(), 1);
+    QVERIFY(h.log.erroGeral());
+    QCOMPARE(h.log.tipoGeral(), Gravidade::Impeditivo);
     {
         ArquivoEmAndamento a(ex, arquivoTeste());
         a.finaliza();
     }
     QCOMPARE(h.visao.linhas.last().tamanho, u"0,000 Kb"_s);
+    QCOMPARE(h.visao.linhas.last().status, u"Arquivo não Gravado"_s);
+}
+
+// An output folder that cannot be written: no file counts as generated, the
+// log says why for each one, and the summary reports impeditive errors.
+void TstGerador::pastaQueNaoGrava()
+{
+    Cena c;
+    Instalacao::escreveArquivo(c.inst.saida + u"BIM022014"_s, "um arquivo onde a subpasta deveria estar");
+    QCOMPARE(c.roda(u"02 - BIMESTRE"_s), Gerador::Resultado::ErrosImpeditivos);
+    QCOMPARE(c.visao.linhas.size(), 3);
+    for (const auto &l : c.visao.linhas) {
+        QCOMPARE(l.status, u"Arquivo não Gravado"_s);
+        QCOMPARE(l.tamanho, u"0,000 Kb"_s);
+    }
+    db::RecordSet &log = c.g.log().registros();
+    QCOMPARE(log.recordCount(), 3);
+    log.first();
+    QVERIFY2(log.text(u"PROBLEMA").startsWith(u"O arquivo Orgao.xml não foi gravado. "_s), qPrintable(log.text(u"PROBLEMA")));
+    QVERIFY2(log.text(u"PROBLEMA").contains(u"uma parte do caminho é um arquivo"_s), qPrintable(log.text(u"PROBLEMA")));
+    QCOMPARE(c.msgs.mensagens.last().texto, u"Arquivos gerados com erros Impeditivos!"_s);
+    QCOMPARE(c.visao.avancosGerais, c.visao.totalGeral);
 }
 
 void TstGerador::arquivoNaoFinalizado()
@@ -486,6 +515,7 @@ void TstGerador::c2CortaNiveis()
 void TstGerador::orcamentoPulaC5eC7()
 {
     Cena c;
+    c.inst.gravaMetas();
     c.inst.db.exec(u"DELETE FROM CONPLA_TCE_MES"_s);
     c.inst.db.exec(u"INSERT INTO ORDPAG (ORDPG, EMPRESA, DTPAG, COMP) VALUES (1, 1, '10.02.2014', 'S')"_s);
     c.inst.db.exec(u"INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA) VALUES (1, 1, '11120000', 'N')"_s);
@@ -712,7 +742,7 @@ void TstGerador::validacoes()
     QVERIFY(c.visao.escolhas.isEmpty()); // nothing was disabled
     QCOMPARE(c.g.parametros().Ano(), u"2014"_s);
     QCOMPARE(c.g.parametros().dtfim(), u"28/02/2014"_s);
-    QCOMPARE(c.visao.totalGeral, 27);
+    QCOMPARE(c.visao.totalGeral, 3); // the files this build makes for a bimester
     QVERIFY(!QFileInfo::exists(c.inst.pastaDados + u"TCETOPARAM.INI"_s));
 
     // A valid choice writes the folder and the entity's position.
@@ -722,7 +752,8 @@ void TstGerador::validacoes()
     QCOMPARE(p.unidade, u"1"_s);
     QCOMPARE(c.g.parametros().entidade, 2);
     QCOMPARE(c.g.parametros().filtraEntidade, false);
-    QCOMPARE(c.visao.totalGeral, 18);
+    QCOMPARE(c.visao.totalGeral, 3);
+    QCOMPARE(c.visao.avancosGerais, c.visao.totalGeral); // the bar ends full
 }
 
 void TstGerador::resumoEExecucao()

@@ -53,25 +53,6 @@ void preencheMunicipio(Instalacao &inst)
     db.exec(u"INSERT INTO PPA_ACOES (CODACAO, CODLEI, EMPRESA, PODER, ORGAO, UNIDADE, TIPO_LANC) VALUES (3, 2, 1, '1', '02', '01', 'IN')"_s);
 }
 
-// Fiscal targets with the keys 1 and 3 only (and one the file does not use).
-void gravaMetas(const QString &pasta)
-{
-    db::RecordSet rs(u"LDOMETAS"_s);
-    rs.setFields({{u"COD"_s, db::FieldType::Text, 1, {}, false},
-                  {u"DESCRICAO"_s, db::FieldType::Text, 40, {}, false},
-                  {u"VCRRA"_s, db::FieldType::Float, 0, {}, false}});
-    rs.createDataSet();
-    const struct { const char16_t *cod; double v; } linhas[] = {{u"3", 1234.567}, {u"9", 7.0}, {u"1", 1500000.5}};
-    for (const auto &l : linhas) {
-        rs.append();
-        rs.setValue(u"COD", db::Value(QString::fromUtf16(l.cod)));
-        rs.setValue(u"DESCRICAO", db::Value(u"META"_s));
-        rs.setValue(u"VCRRA", db::Value(l.v));
-        rs.post();
-    }
-    rs.saveToFile(pasta + u"LDOMETAS.XML"_s);
-}
-
 QByteArray esperado(const QString &nome)
 {
     QFile f(test::sourceDir() + u"/tests/data/generator/"_s + nome);
@@ -148,7 +129,7 @@ void TstGeradores::remessa()
     QFETCH(QStringList, log);
     Instalacao inst;
     preencheMunicipio(inst);
-    gravaMetas(inst.pastaDados);
+    inst.gravaMetas();
     VisaoGravadora visao;
     Cancelamento cancel;
     MensageiroGravador msgs;
@@ -309,7 +290,7 @@ void TstGeradores::contratoCancelamento()
     QFETCH(int, referencia);
     Instalacao inst;
     preencheMunicipio(inst);
-    gravaMetas(inst.pastaDados);
+    inst.gravaMetas();
     UmGerador h(inst, Referencia::todas().at(referencia));
     h.visao.aoProcessar = [&] {
         if (!h.visao.linhas.isEmpty())
