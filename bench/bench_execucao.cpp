@@ -150,16 +150,23 @@ int main(int argc, char **argv)
         execucao.defineTipoArquivo(u"Relacional"_s);
         print(u"Referência %1, entidade %2, exercício %3, banco %4 (%5 MB)"_s.arg(codigo).arg(entidade).arg(p.ano)
                   .arg(params.database).arg(QFileInfo(params.database).size() / (1024 * 1024)));
-        for (const EntradaGerador &e : tabelaGeradores()) {
-            if (!kGeradores.contains(e.nome) || !e.disponivel() || !e.chamadoPor(*referencia))
-                continue;
-            const DefinicaoArquivo &d = e.definicao();
-            QElapsedTimer t;
-            t.start();
-            geraArquivo(execucao, d);
-            Medida m{d.arquivo, visao.ultimosRegistros, t.nsecsElapsed(), 0, d.todasInstrucoes(p)};
-            medidas.append(m);
-            print(u"  %1: %2 registros, %3"_s.arg(m.arquivo).arg(m.registros).arg(ms(m.programa)));
+        // Two rounds: the first also warms the file cache; each file keeps its best time.
+        for (int rodada = 1; rodada <= 2; ++rodada) {
+            int i = 0;
+            for (const EntradaGerador &e : tabelaGeradores()) {
+                if (!kGeradores.contains(e.nome) || !e.disponivel() || !e.chamadoPor(*referencia))
+                    continue;
+                const DefinicaoArquivo &d = e.definicao();
+                QElapsedTimer t;
+                t.start();
+                geraArquivo(execucao, d);
+                const qint64 ns = t.nsecsElapsed();
+                if (rodada == 1)
+                    medidas.append(Medida{d.arquivo, visao.ultimosRegistros, ns, 0, d.todasInstrucoes(p)});
+                Medida &m = medidas[i++];
+                m.programa = qMin(m.programa, ns);
+                print(u"  rodada %1, %2: %3 registros, %4"_s.arg(rodada).arg(m.arquivo).arg(m.registros).arg(ms(ns)));
+            }
         }
         print(u"  linhas no log: %1"_s.arg(log.registros().isActive() ? log.registros().recordCount() : 0));
         conexao.close(); // the embedded engine lets one process at a time open the file
@@ -186,10 +193,11 @@ int main(int argc, char **argv)
     };
     QStringList todas;
     qint64 totalPrograma = 0, totalIsql = 0;
-    print(u"isql-fb com as mesmas instruções, saída descartada:"_s);
+    print(u"isql-fb com as mesmas instruções, saída descartada (melhor de duas execuções; o programa: melhor de duas rodadas):"_s);
     for (Medida &m : medidas) {
         QString erro;
-        m.isql = rodaIsql(isql, params, grava(m.arquivo + u".sql"_s, m.instrucoes), &erro);
+        const QString script = grava(m.arquivo + u".sql"_s, m.instrucoes);
+        m.isql = qMin(rodaIsql(isql, params, script, &erro), rodaIsql(isql, params, script, &erro));
         todas += m.instrucoes;
         totalPrograma += m.programa;
         totalIsql += m.isql;
@@ -198,7 +206,8 @@ int main(int argc, char **argv)
                   .arg(erro.isEmpty() ? QString() : u" (isql: "_s + erro + u")"_s));
     }
     QString erro;
-    const qint64 umaVez = rodaIsql(isql, params, grava(u"todas.sql"_s, todas), &erro);
+    const QString script = grava(u"todas.sql"_s, todas);
+    const qint64 umaVez = qMin(rodaIsql(isql, params, script, &erro), rodaIsql(isql, params, script, &erro));
     print(u"Total: programa %1; isql-fb arquivo a arquivo %2 (razão %3); isql-fb numa só execução %4 (razão %5)%6"_s
               .arg(ms(totalPrograma), ms(totalIsql))
               .arg(double(totalPrograma) / double(qMax<qint64>(1, totalIsql)), 0, 'f', 2)
