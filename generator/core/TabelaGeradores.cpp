@@ -1,5 +1,14 @@
 #include "generator/core/TabelaGeradores.h"
 
+#include "files/accounting/BalanceteDespesa.h"
+#include "files/execution/ComprovanteLiquidacao.h"
+#include "files/execution/DepositoPagamento.h"
+#include "files/execution/Empenho.h"
+#include "files/execution/Liquidacao.h"
+#include "files/execution/Pagamento.h"
+#include "files/execution/PagamentoFinanceiro.h"
+#include "files/execution/ReceitaDespesaExtraOrcamentaria.h"
+#include "files/execution/Transferencia.h"
 #include "files/structure/InfoRemessa.h"
 #include "files/structure/MetasFiscaisAnexoI.h"
 #include "files/structure/Orgao.h"
@@ -48,22 +57,22 @@ const QList<EntradaGerador> &tabelaGeradores()
         {.nome = u"MetasFiscaisAnexoI"_s,           .bloco = B1, .remessas = Orcamento, .definicao = &arquivoMetasFiscaisAnexoI},
         {.nome = u"Credor"_s,                       .bloco = B1, .remessas = Periodos},
         {.nome = u"MovimentoContabil"_s,            .bloco = B2, .remessas = Bimestres | Setima},
-        {.nome = u"RecDespExtraOrcamentarias"_s,    .bloco = B2, .remessas = Bimestres},
-        {.nome = u"Transferencias"_s,               .bloco = B2, .remessas = Bimestres},
+        {.nome = u"RecDespExtraOrcamentarias"_s,    .bloco = B2, .remessas = Bimestres, .definicao = &arquivoReceitaDespesaExtraOrcamentaria},
+        {.nome = u"Transferencias"_s,               .bloco = B2, .remessas = Bimestres, .definicao = &arquivoTransferencia},
         {.nome = u"AlteracoesLeis"_s,               .bloco = B2, .remessas = Periodos},
         {.nome = u"DecretoAlteracaoOrcamentaria"_s, .bloco = B2, .remessas = Periodos},
-        {.nome = u"BalanceteDespesa"_s,             .bloco = B2, .remessas = Periodos},
+        {.nome = u"BalanceteDespesa"_s,             .bloco = B2, .remessas = Periodos,  .definicao = &arquivoBalanceteDespesa},
         {.nome = u"BalanceteVerificacao"_s,         .bloco = B2, .remessas = Periodos},
         {.nome = u"BalanceteReceita"_s,             .bloco = B2, .remessas = Periodos,
          .precisa = {Produto::ListaDeducoes}},
         {.nome = u"Receita"_s,                      .bloco = B2, .remessas = Bimestres,
          .precisa = {Produto::ListaReceitas, Produto::ListaDeducoes}},
-        {.nome = u"Empenhos"_s,                     .bloco = B2, .remessas = Bimestres},
-        {.nome = u"Liquidacao"_s,                   .bloco = B2, .remessas = Bimestres},
-        {.nome = u"ComprovanteLiquidacao"_s,        .bloco = B2, .remessas = Bimestres},
-        {.nome = u"Pagamento"_s,                    .bloco = B2, .remessas = Bimestres},
-        {.nome = u"DepositoPagamento"_s,            .bloco = B2, .remessas = Bimestres},
-        {.nome = u"PagamentoFinanceiro"_s,          .bloco = B2, .remessas = Bimestres},
+        {.nome = u"Empenhos"_s,                     .bloco = B2, .remessas = Bimestres, .definicao = &arquivoEmpenho},
+        {.nome = u"Liquidacao"_s,                   .bloco = B2, .remessas = Bimestres, .definicao = &arquivoLiquidacao},
+        {.nome = u"ComprovanteLiquidacao"_s,        .bloco = B2, .remessas = Bimestres, .definicao = &arquivoComprovanteLiquidacao},
+        {.nome = u"Pagamento"_s,                    .bloco = B2, .remessas = Bimestres, .definicao = &arquivoPagamento},
+        {.nome = u"DepositoPagamento"_s,            .bloco = B2, .remessas = Bimestres, .definicao = &arquivoDepositoPagamento},
+        {.nome = u"PagamentoFinanceiro"_s,          .bloco = B2, .remessas = Bimestres, .definicao = &arquivoPagamentoFinanceiro},
         {.nome = u"ContaDisponibilidade"_s,         .bloco = B2, .remessas = Periodos},
         {.nome = u"BemAtivoImobilizado"_s,          .bloco = B2, .remessas = Setima | Oitava},
         {.nome = u"InfoRemessa"_s,                  .bloco = B2, .remessas = Todas,     .definicao = &arquivoInfoRemessa},

@@ -111,13 +111,14 @@ void TstGeradores::remessa_data()
         << QStringList{u"Orgao.xml"_s, u"UnidadeOrcamentaria.xml"_s, u"MetaFiscalAnexoI.xml"_s, u"InfoRemessa.xml"_s}
         << QStringList{u"UnidadeOrcamentaria.xml|Impeditivo|Identificador da Unidade Orçamentária 10301 deverá ser informado!!!"_s};
     QTest::newRow("01") << u"01 - BIMESTRE"_s << u"BIM012014"_s
-        << QStringList{u"Orgao.xml"_s, u"UnidadeOrcamentaria.xml"_s, u"InfoRemessa.xml"_s}
-        << QStringList{u"UnidadeOrcamentaria.xml|Impeditivo|Identificador da Unidade Orçamentária 10301 deverá ser informado!!!"_s};
+        << QStringList{u"Orgao.xml"_s, u"UnidadeOrcamentaria.xml"_s, u"ReceitaDespesaExtraOrcamentaria.xml"_s, u"Transferencia.xml"_s, u"BalanceteDespesa.xml"_s, u"Empenho.xml"_s, u"Liquidacao.xml"_s, u"ComprovanteLiquidacao.xml"_s, u"Pagamento.xml"_s, u"DepositoPagamento.xml"_s, u"PagamentoFinanceiro.xml"_s, u"InfoRemessa.xml"_s}
+        << QStringList{u"UnidadeOrcamentaria.xml|Impeditivo|Identificador da Unidade Orçamentária 10301 deverá ser informado!!!"_s,
+                       u"Empenho.xml|Indicativo|Empenho nº 1 de 10/05/2013 (valor 50.00) sem credor cadastrado (código ): o movimento ficou fora do arquivo"_s};
     QTest::newRow("02") << u"02 - BIMESTRE"_s << u"BIM022014"_s
-        << QStringList{u"Orgao.xml"_s, u"UnidadeOrcamentaria.xml"_s, u"InfoRemessa.xml"_s}
+        << QStringList{u"Orgao.xml"_s, u"UnidadeOrcamentaria.xml"_s, u"ReceitaDespesaExtraOrcamentaria.xml"_s, u"Transferencia.xml"_s, u"BalanceteDespesa.xml"_s, u"Empenho.xml"_s, u"Liquidacao.xml"_s, u"ComprovanteLiquidacao.xml"_s, u"Pagamento.xml"_s, u"DepositoPagamento.xml"_s, u"PagamentoFinanceiro.xml"_s, u"InfoRemessa.xml"_s}
         << QStringList{u"UnidadeOrcamentaria.xml|Impeditivo|Identificador da Unidade Orçamentária 10301 deverá ser informado!!!"_s};
     QTest::newRow("08") << u"08ª  REMESSA"_s << u"BIM082014"_s
-        << QStringList{u"Orgao.xml"_s, u"UnidadeOrcamentaria.xml"_s, u"InfoRemessa.xml"_s}
+        << QStringList{u"Orgao.xml"_s, u"UnidadeOrcamentaria.xml"_s, u"BalanceteDespesa.xml"_s, u"InfoRemessa.xml"_s}
         << QStringList{u"UnidadeOrcamentaria.xml|Impeditivo|Identificador da Unidade Orçamentária 10301 deverá ser informado!!!"_s};
 }
 
@@ -158,7 +159,8 @@ void TstGeradores::remessa()
         logs << cds.text(u"ARQUIVO") + u"|"_s + cds.text(u"TIPOERRO") + u"|"_s + cds.text(u"PROBLEMA");
     QCOMPARE(logs, log);
     for (cds.first(); !cds.eof(); cds.next())
-        QCOMPARE(cds.text(u"CORRECAO"), u"Entre no Módulo VED-EV, clique no botão \"Tipo Unid.Orçam.\" e efetue o acerto."_s);
+        if (cds.text(u"ARQUIVO") == u"UnidadeOrcamentaria.xml"_s)
+            QCOMPARE(cds.text(u"CORRECAO"), u"Entre no Módulo VED-EV, clique no botão \"Tipo Unid.Orçam.\" e efetue o acerto."_s);
     const VisaoGravadora::Linha *u = visao.linha(u"UnidadeOrcamentaria.xml"_s);
     QCOMPARE(u->status, u"Arquivo com Erros Impeditivos"_s);
     QCOMPARE(visao.linha(u"Orgao.xml"_s)->status, u"Arquivo Gerado com Sucesso"_s);

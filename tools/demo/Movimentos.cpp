@@ -1,6 +1,7 @@
 // The year's execution: budget changes, commitments with their settlements
 // and payments, carried-over commitments, revenue and its deductions,
 // extra-budget movements and transfers, each with its journal entries.
+#include "tools/demo/ExecucaoDespesa.h"
 #include "tools/demo/Municipio.h"
 
 #include "base/Errors.h"
@@ -691,6 +692,7 @@ void Execucao::rodar()
     extraOrcamentarias();
     transferencias();
     m.g.conclui();
+    criaExecucaoDespesa(m);
 }
 
 } // namespace
