@@ -51,6 +51,7 @@ struct TeclaEscolha {
 struct DefinicaoJanela {
     QString nome;            // the window's class name, used as objectName
     QString titulo;          // title bar text
+    QString legenda;         // window caption; empty: "VED-EV (Vrs. <version>)"
     QString sql;
     // Fills the rows instead of the statement (in-memory lists, files).
     std::function<void(db::Connection &, db::RecordSet &)> carrega;
@@ -84,6 +85,7 @@ struct DefinicaoJanela {
     std::function<bool(SessaoEdicao &)> podeExcluir;
     std::function<void(SessaoEdicao &)> aoInserir;    // the window's defaults
     std::function<void(SessaoEdicao &)> antesDeGravar; // completes the row being written
+    std::function<void(SessaoEdicao &, const QString &campo)> aoDigitar; // after a value was taken
 };
 
 } // namespace vedev::params

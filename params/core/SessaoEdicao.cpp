@@ -346,6 +346,8 @@ bool SessaoEdicao::digita(const QString &campo, const db::Value &v)
         return false;
     }
     m_digitado = true;
+    if (m_def.aoDigitar)
+        m_def.aoDigitar(*this, campo);
     return true;
 }
 
