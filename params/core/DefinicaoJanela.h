@@ -25,6 +25,7 @@ struct ColunaGrade {
     QString tituloEdicao;    // title while editing (empty: the same)
     QString tituloAposEdicao; // title once an edit has ended (empty: the first one)
     int largura = 0;         // pixels; 0 = from the contents
+    bool destaque = false;   // title bold and underlined
 };
 
 struct CampoObrigatorio {
@@ -86,6 +87,7 @@ struct DefinicaoJanela {
     std::function<void(SessaoEdicao &)> aoInserir;    // the window's defaults
     std::function<void(SessaoEdicao &)> antesDeGravar; // completes the row being written
     std::function<void(SessaoEdicao &, const QString &campo)> aoDigitar; // after a value was taken
+    std::function<QString(SessaoEdicao &)> rotuloEscolha; // the current row as a pick window names it
 };
 
 } // namespace vedev::params

@@ -74,7 +74,7 @@ DefinicaoJanela definicaoEntidadeCODLO()
     d.gravaveis = {u"CODLO_TCE"_s};
     d.colunas = {{u"Empresa"_s, u"EMPRESA"_s, false, {}, {}, 60},
                  {u"Descrição da Entidade"_s, u"NOME"_s, false, {}, {}, 330},
-                 {u"Unidade [F2]"_s, u"CODLO_TCE"_s, true, {}, {}, 90},
+                 {u"Unidade [F2]"_s, u"CODLO_TCE"_s, true, {}, {}, 90, true},
                  {u"Descrição da Unidade"_s, u"UNIDADE"_s, false, {}, {}, 300}};
     d.teclas = {{Qt::Key_F2, -1, u"CODLO_TCE"_s, false}};
     d.verificacoes = {{u"CODLO_TCE"_s, [](const db::Value &v, SessaoEdicao &s) -> std::optional<Mensagem> {
@@ -142,6 +142,9 @@ DefinicaoJanela definicaoReceitaDed(const QString &arquivo, std::shared_ptr<Tabe
                        }}};
     d.editaNaGrade = true;
     d.avisaSemRegistro = false;
+    d.rotuloEscolha = [](SessaoEdicao &s) {
+        return s.valor(u"CODRE"_s).toString() + u" - "_s + s.valor(u"NOMRE"_s).toString();
+    };
     return d;
 }
 

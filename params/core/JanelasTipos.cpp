@@ -2,6 +2,7 @@
 
 #include "params/core/Exercicio.h"
 #include "params/core/ListasCodigos.h"
+#include "params/core/SessaoEdicao.h"
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +35,9 @@ DefinicaoJanela definicaoUnidOrc()
     d.avisaSemRegistro = false;
     d.mensagemGravar = u"Erro ao Gravar, favor verificar travas em DIÁRIO/RAZÃO!"_s;
     d.releAoCancelar = true;
+    d.rotuloEscolha = [](SessaoEdicao &s) {
+        return s.valor(u"CODLO"_s).toString() + u" - "_s + s.valor(u"NOME"_s).toString();
+    };
     return d;
 }
 

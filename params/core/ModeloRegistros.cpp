@@ -1,5 +1,7 @@
 #include "params/core/ModeloRegistros.h"
 
+#include <QFont>
+
 namespace vedev::params {
 
 ModeloRegistros::ModeloRegistros(SessaoEdicao &sessao, QObject *parent)
@@ -48,9 +50,17 @@ QVariant ModeloRegistros::data(const QModelIndex &index, int role) const
 
 QVariant ModeloRegistros::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= m_colunas.size())
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_colunas.size())
         return QAbstractTableModel::headerData(section, orientation, role);
     const ColunaGrade &c = m_colunas[section];
+    if (role == Qt::FontRole && c.destaque) {
+        QFont f;
+        f.setBold(true);
+        f.setUnderline(true);
+        return f;
+    }
+    if (role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
     if (m_sessao.emEdicao() && !c.tituloEdicao.isEmpty())
         return c.tituloEdicao;
     return m_editou && !c.tituloAposEdicao.isEmpty() ? c.tituloAposEdicao : c.titulo;
