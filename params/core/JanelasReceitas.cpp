@@ -142,7 +142,7 @@ DefinicaoJanela definicaoReceitaDed(const QString &arquivo, std::shared_ptr<Tabe
                        }}};
     d.editaNaGrade = true;
     d.avisaSemRegistro = false;
-    d.rotuloEscolha = [](SessaoEdicao &s) {
+    d.rotuloEscolha = [](SessaoEdicao &s) -> QString {
         return s.valor(u"CODRE"_s).toString() + u" - "_s + s.valor(u"NOMRE"_s).toString();
     };
     return d;

@@ -35,7 +35,7 @@ DefinicaoJanela definicaoUnidOrc()
     d.avisaSemRegistro = false;
     d.mensagemGravar = u"Erro ao Gravar, favor verificar travas em DIÁRIO/RAZÃO!"_s;
     d.releAoCancelar = true;
-    d.rotuloEscolha = [](SessaoEdicao &s) {
+    d.rotuloEscolha = [](SessaoEdicao &s) -> QString {
         return s.valor(u"CODLO"_s).toString() + u" - "_s + s.valor(u"NOME"_s).toString();
     };
     return d;

@@ -87,7 +87,7 @@ DefinicaoJanela definicaoVinculo(int ano)
                        }}};
     d.editaNaGrade = true;
     d.avisaSemRegistro = false;
-    d.rotuloEscolha = [](SessaoEdicao &s) {
+    d.rotuloEscolha = [](SessaoEdicao &s) -> QString {
         return s.valor(u"VINGRUPO"_s).toString() + s.valor(u"VINCODIGO"_s).toString() + u" - "_s
              + s.valor(u"VINCODIGONOME"_s).toString();
     };
