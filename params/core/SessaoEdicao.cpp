@@ -128,6 +128,7 @@ bool SessaoEdicao::vaiPara(int linha)
         m_rs.prior();
         --atual;
     }
+    emit atualMudou(linhaAtual());
     return linhaAtual() == linha;
 }
 

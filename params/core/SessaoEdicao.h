@@ -74,6 +74,7 @@ signals:
     void vaiReiniciar(); // rows are about to be added, removed or read again
     void reiniciado();
     void valoresMudaram(int linha);
+    void atualMudou(int linha);
     void modoMudou();
 
 private:

@@ -124,12 +124,17 @@ void TFrmLocaliza::showEvent(QShowEvent *e)
 {
     const QString legenda = m_sessao->definicao().legenda;
     setWindowTitle(legenda.isEmpty() ? legendaPadrao() : legenda);
-    if (!m_aberta) {
-        m_aberta = true;
-        protegido([this] { m_sessao->abre(); }, this);
-    }
+    protegido([this] { aoMostrar(); }, this);
     QDialog::showEvent(e);
     m_grade->setFocus();
+}
+
+void TFrmLocaliza::aoMostrar()
+{
+    if (m_aberta)
+        return;
+    m_aberta = true;
+    m_sessao->abre();
 }
 
 void TFrmLocaliza::done(int r)

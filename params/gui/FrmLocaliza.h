@@ -50,6 +50,8 @@ public:
     void done(int r) override;
 
 protected:
+    // What showing the window does: reads the list the first time.
+    virtual void aoMostrar();
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
     QVBoxLayout *conteudo() const { return m_conteudo; }

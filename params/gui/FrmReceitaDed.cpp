@@ -52,7 +52,7 @@ TFrmReceitaDed::TFrmReceitaDed(ContextoParametros &ctx, QWidget *parent)
 
 TFrmReceitaDed::TFrmReceitaDed(ContextoParametros &ctx, const QString &arquivo, std::shared_ptr<TabelaDeducoes> tabela,
                                QWidget *parent)
-    : TFrmGradeParametros(ctx, definicaoReceitaDed(arquivo, tabela), parent), m_arquivo(arquivo), m_tabela(tabela)
+    : TFrmEdicao(ctx, definicaoReceitaDed(arquivo, tabela), parent), m_arquivo(arquivo), m_tabela(tabela)
 {
     const int colCodigo = 4;
     DBGrid1->pinta = [this, colCodigo](const QModelIndex &i, bool marcada, PinturaCelula &c) {

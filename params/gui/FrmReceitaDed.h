@@ -2,11 +2,11 @@
 // "Receitas Deduç.": each revenue-deduction line gets its court revenue code,
 // typed or picked with F2 from the court's analytic deduction headings.
 #include "params/core/JanelasReceitas.h"
-#include "params/gui/FrmGradeParametros.h"
+#include "params/gui/FrmEdicao.h"
 
 namespace vedev::params {
 
-class TFrmReceitaDed : public TFrmGradeParametros {
+class TFrmReceitaDed : public TFrmEdicao {
     Q_OBJECT
 public:
     explicit TFrmReceitaDed(ContextoParametros &ctx, QWidget *parent = nullptr);

@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 namespace vedev::params {
 
 TFrmVinculo::TFrmVinculo(ContextoParametros &ctx, QWidget *parent)
-    : TFrmGradeParametros(ctx, definicaoVinculo(anoExercicio(*ctx.conexao)), parent), m_ano(anoExercicio(*ctx.conexao))
+    : TFrmEdicao(ctx, definicaoVinculo(anoExercicio(*ctx.conexao)), parent), m_ano(anoExercicio(*ctx.conexao))
 {
 }
 

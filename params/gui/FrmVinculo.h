@@ -1,11 +1,11 @@
 #pragma once
 // "Vinculo VED/EV": each resource link in use gets its court code, typed or
 // picked with F2 from the year's court codes.
-#include "params/gui/FrmGradeParametros.h"
+#include "params/gui/FrmEdicao.h"
 
 namespace vedev::params {
 
-class TFrmVinculo : public TFrmGradeParametros {
+class TFrmVinculo : public TFrmEdicao {
     Q_OBJECT
 public:
     explicit TFrmVinculo(ContextoParametros &ctx, QWidget *parent = nullptr);

@@ -3,7 +3,7 @@
 // what a separate connection reads back.
 #include "base/Mensagem.h"
 #include "params/core/JanelasTipos.h"
-#include "params/gui/FrmGradeParametros.h"
+#include "params/gui/FrmEdicao.h"
 #include "params/gui/FrmLocaliza.h"
 #include "params/gui/Grade.h"
 #include "tests/support/TempDatabase.h"
@@ -78,8 +78,8 @@ private slots:
 private:
     std::unique_ptr<test::TempDatabase> m_db;
     ContextoParametros m_ctx;
-    std::unique_ptr<TFrmGradeParametros> abre(Janela j);
-    int linhaDe(TFrmGradeParametros &w, const QString &campo, const QString &valor);
+    std::unique_ptr<TFrmEdicao> abre(Janela j);
+    int linhaDe(TFrmEdicao &w, const QString &campo, const QString &valor);
 };
 
 void TstFrmTipos::initTestCase() {}
@@ -102,14 +102,14 @@ INSERT INTO EXTRA (EXTRA, EMPRESA, DESCRICAO, TIPO_TCE) VALUES (20, 1, 'ISS', NU
 )"_s);
 }
 
-std::unique_ptr<TFrmGradeParametros> TstFrmTipos::abre(Janela j)
+std::unique_ptr<TFrmEdicao> TstFrmTipos::abre(Janela j)
 {
-    auto w = std::make_unique<TFrmGradeParametros>(m_ctx, definicao(j));
+    auto w = std::make_unique<TFrmEdicao>(m_ctx, definicao(j));
     w->show();
     return w;
 }
 
-int TstFrmTipos::linhaDe(TFrmGradeParametros &w, const QString &campo, const QString &valor)
+int TstFrmTipos::linhaDe(TFrmEdicao &w, const QString &campo, const QString &valor)
 {
     SessaoEdicao &s = w.sessao();
     for (int i = 0; i < s.linhas(); ++i)

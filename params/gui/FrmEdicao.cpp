@@ -1,8 +1,9 @@
-#include "params/gui/FrmGradeParametros.h"
+#include "params/gui/FrmEdicao.h"
 
 #include "errors/core/AppException.h"
 #include "params/core/JanelasTipos.h"
 #include "params/core/RelatorioParametros.h"
+#include "params/gui/CamposLigados.h"
 #include "params/gui/FrmLocaliza.h"
 #include "params/gui/Grade.h"
 
@@ -14,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace vedev::params {
 
-TFrmGradeParametros::TFrmGradeParametros(ContextoParametros &ctx, DefinicaoJanela def, QWidget *parent)
+TFrmEdicao::TFrmEdicao(ContextoParametros &ctx, DefinicaoJanela def, QWidget *parent)
     : TFormBase(parent), m_ctx(ctx)
 {
     setObjectName(def.nome);
@@ -33,15 +34,17 @@ TFrmGradeParametros::TFrmGradeParametros(ContextoParametros &ctx, DefinicaoJanel
     DBGrid1->setObjectName(u"DBGrid1"_s);
     DBGrid1->setAccessibleName(m_sessao->definicao().titulo.trimmed());
     defineTag(DBGrid1, 66);
-    conteudo()->addWidget(DBGrid1);
+    conteudo()->addWidget(DBGrid1, 1);
 
-    const auto guarda = [this](void (TFrmGradeParametros::*f)()) {
+    const auto guarda = [this](void (TFrmEdicao::*f)()) {
         return [this, f] { protegido([this, f] { (this->*f)(); }, this); };
     };
-    connect(BtnAlterar, &QPushButton::clicked, this, guarda(&TFrmGradeParametros::BtnAlterarClick));
-    connect(BtnOk, &QPushButton::clicked, this, guarda(&TFrmGradeParametros::BtnOkClick));
-    connect(BtnCancel, &QPushButton::clicked, this, guarda(&TFrmGradeParametros::BtnCancelClick));
-    connect(BtnImprimir, &QPushButton::clicked, this, guarda(&TFrmGradeParametros::BtnImprimirClick));
+    connect(BtnIncluir, &QPushButton::clicked, this, guarda(&TFrmEdicao::BtnIncluirClick));
+    connect(BtnAlterar, &QPushButton::clicked, this, guarda(&TFrmEdicao::BtnAlterarClick));
+    connect(BtnExcluir, &QPushButton::clicked, this, guarda(&TFrmEdicao::BtnExcluirClick));
+    connect(BtnOk, &QPushButton::clicked, this, guarda(&TFrmEdicao::BtnOkClick));
+    connect(BtnCancel, &QPushButton::clicked, this, guarda(&TFrmEdicao::BtnCancelClick));
+    connect(BtnImprimir, &QPushButton::clicked, this, guarda(&TFrmEdicao::BtnImprimirClick));
     connect(DBGrid1, &GradeParametros::teclaFuncao, this,
             [this](int k) { protegido([this, k] { teclaFuncao(k); }, this); });
     // A double click on the grid of an edit window acts as "Alterar".
@@ -51,9 +54,16 @@ TFrmGradeParametros::TFrmGradeParametros(ContextoParametros &ctx, DefinicaoJanel
     });
 }
 
-TFrmGradeParametros::~TFrmGradeParametros() = default;
+TFrmEdicao::~TFrmEdicao() = default;
 
-void TFrmGradeParametros::showEvent(QShowEvent *e)
+CamposLigados &TFrmEdicao::campos()
+{
+    if (!m_campos)
+        m_campos = new CamposLigados(*m_sessao, this);
+    return *m_campos;
+}
+
+void TFrmEdicao::showEvent(QShowEvent *e)
 {
     TFormBase::showEvent(e);
     if (m_mostrada)
@@ -65,53 +75,73 @@ void TFrmGradeParametros::showEvent(QShowEvent *e)
     }, this);
 }
 
-void TFrmGradeParametros::voltaANavegacao()
+void TFrmEdicao::voltaANavegacao()
 {
     defineModo(false);
     DBGrid1->modoEdicao(false);
+    aposVoltarANavegacao();
 }
 
-void TFrmGradeParametros::entraNaEdicao()
+void TFrmEdicao::entraNaEdicao(bool insercao)
 {
     defineModo(true);
-    // The grid alone is enabled again, in the window colour.
-    DBGrid1->setEnabled(true);
-    QPalette p = DBGrid1->palette();
-    p.setColor(QPalette::Base, style()->standardPalette().color(QPalette::Base));
-    DBGrid1->setPalette(p);
-    DBGrid1->modoEdicao(true);
-    DBGrid1->setFocus();
+    if (m_sessao->definicao().editaNaGrade) {
+        // The grid alone is enabled again, in the window colour.
+        DBGrid1->setEnabled(true);
+        QPalette p = DBGrid1->palette();
+        p.setColor(QPalette::Base, style()->standardPalette().color(QPalette::Base));
+        DBGrid1->setPalette(p);
+        DBGrid1->modoEdicao(true);
+        DBGrid1->setFocus();
+    }
+    aposEntrarNaEdicao(insercao);
 }
 
-void TFrmGradeParametros::BtnAlterarClick()
+void TFrmEdicao::BtnIncluirClick()
 {
-    if (!m_sessao->alterar())
-        return;
-    entraNaEdicao();
+    if (m_sessao->inserir())
+        entraNaEdicao(true);
 }
 
-void TFrmGradeParametros::BtnOkClick()
+void TFrmEdicao::BtnAlterarClick()
+{
+    if (m_sessao->alterar())
+        entraNaEdicao(false);
+}
+
+void TFrmEdicao::BtnExcluirClick()
+{
+    if (m_sessao->excluir())
+        voltaANavegacao();
+}
+
+void TFrmEdicao::BtnOkClick()
 {
     DBGrid1->gravaEditor();
-    if (!m_sessao->confirmar())
+    if (!m_sessao->confirmar()) {
+        if (m_campos) {
+            if (QWidget *w = m_campos->controle(m_sessao->campoComFalha()))
+                w->setFocus();
+        }
         return;
+    }
     voltaANavegacao();
 }
 
-void TFrmGradeParametros::BtnCancelClick()
+void TFrmEdicao::BtnCancelClick()
 {
     DBGrid1->descartaEditor();
     m_sessao->cancelar();
     voltaANavegacao();
 }
 
-void TFrmGradeParametros::BtnImprimirClick()
+void TFrmEdicao::BtnImprimirClick()
 {
     if (m_ctx.visualizaRelatorio)
         m_ctx.visualizaRelatorio(relatorioDaJanela(m_sessao->definicao(), m_sessao->registros()), this);
 }
 
-bool TFrmGradeParametros::podeFechar()
+bool TFrmEdicao::podeFechar()
 {
     DBGrid1->gravaEditor();
     if (!m_sessao->podeFechar())
@@ -120,7 +150,7 @@ bool TFrmGradeParametros::podeFechar()
     return true;
 }
 
-void TFrmGradeParametros::teclaFuncao(int tecla)
+void TFrmEdicao::teclaFuncao(int tecla)
 {
     // Only in edit mode, that is while "Alterar" is disabled.
     if (!m_sessao->emEdicao())
@@ -136,13 +166,18 @@ void TFrmGradeParametros::teclaFuncao(int tecla)
     }
 }
 
-bool TFrmGradeParametros::escolhe(TFrmLocaliza &lista)
+int TFrmEdicao::executa(QDialog &d)
 {
-    centraSobre(&lista, this);
-    return executaModal(lista) == QDialog::Accepted && lista.temLinha();
+    centraSobre(&d, this);
+    return executaModal(d);
 }
 
-void TFrmGradeParametros::escolheCodigo(const TeclaEscolha &t)
+bool TFrmEdicao::escolhe(TFrmLocaliza &lista)
+{
+    return executa(lista) == QDialog::Accepted && lista.temLinha();
+}
+
+void TFrmEdicao::escolheCodigo(const TeclaEscolha &t)
 {
     TFrmLocaliza lista(m_ctx, definicaoLocIdentificador(t.tag), this);
     defineTag(&lista, t.tag);
