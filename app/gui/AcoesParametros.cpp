@@ -4,6 +4,8 @@
 #include "app/gui/FrmPrincipal.h"
 #include "app/gui/PreviewRelatorio.h"
 #include "base/Mensagem.h"
+#include "errors/core/AppException.h"
+#include "errors/core/TrataErroAtualizacao.h"
 #include "params/gui/JanelasParametros.h"
 
 using namespace Qt::StringLiterals;
@@ -22,6 +24,8 @@ params::ContextoParametros contextoDoPrograma(db::Connection &conexao)
     ctx.aguarde = [](QWidget *pai, const QString &texto) -> std::shared_ptr<void> {
         return std::make_shared<AguardeEscopo>(pai, texto);
     };
+    ctx.traduzErroAtualizacao = [](const QString &erro) { TrataErroAtualizacao(erro); };
+    ctx.trataExcecao = [](std::exception_ptr e, const QObject *origem) { trataExcecao(e, origem); };
     return ctx;
 }
 

@@ -75,10 +75,11 @@ DefinicaoJanela definicaoVinculo(int ano)
                            const QString codigo = v.toString().trimmed();
                            if (codigo.isEmpty())
                                return std::nullopt;
-                           const db::RecordSet rs = s.conexao().query(
+                           // Longer than a court code: none can match (and the parameter would not fit).
+                           const db::RecordSet rs = codigo.size() > 9 ? db::RecordSet() : s.conexao().query(
                                u"SELECT DESDOBRO FROM TCEAL_VINCULO WHERE VINCULO_TCE = ? AND ANO = ?"_s,
                                {codigo, ano});
-                           if (rs.isEmpty())
+                           if (!rs.isActive() || rs.isEmpty())
                                return aviso(u"Vínculo TCE \""_s + codigo + u"\" não existe no cadastro de vínculos de "_s
                                             + QString::number(ano) + u".\rPressione F2 para escolher um vínculo da lista."_s);
                            if (desdobroProibido(rs.text(u"DESDOBRO")))

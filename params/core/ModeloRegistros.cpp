@@ -1,6 +1,11 @@
 #include "params/core/ModeloRegistros.h"
 
+#include "base/Errors.h"
+#include "base/Mensagem.h"
+
 #include <QFont>
+
+using namespace Qt::StringLiterals;
 
 namespace vedev::params {
 
@@ -80,9 +85,17 @@ bool ModeloRegistros::setData(const QModelIndex &index, const QVariant &value, i
 {
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
-    if (!m_sessao.vaiPara(index.row()))
-        return false;
-    return m_sessao.defineValor(m_colunas[index.column()].campo, db::Value(value.toString()));
+    // Called from the views' event handling: a failure is shown here, never thrown on.
+    try {
+        if (!m_sessao.vaiPara(index.row()))
+            return false;
+        return m_sessao.defineValor(m_colunas[index.column()].campo, db::Value(value.toString()));
+    } catch (const Error &e) {
+        mostraMensagem(e.message(), u"Erro"_s, Icone::Erro);
+    } catch (const std::exception &e) {
+        mostraMensagem(QString::fromLocal8Bit(e.what()), u"Erro"_s, Icone::Erro);
+    }
+    return false;
 }
 
 } // namespace vedev::params

@@ -2,7 +2,6 @@
 
 #include "base/Errors.h"
 #include "base/Mensagem.h"
-#include "errors/core/TrataErroAtualizacao.h"
 
 using namespace Qt::StringLiterals;
 
@@ -104,7 +103,7 @@ bool SessaoEdicao::posta()
         return true;
     } catch (const DatasetError &e) {
         if (m_def.traduzErros)
-            TrataErroAtualizacao(e.message());
+            traduz(e.message());
         else
             mostraMensagem(e.message(), u"Erro"_s, Icone::Erro);
         return false;
@@ -202,10 +201,18 @@ bool SessaoEdicao::gravaPendentes(const QString &mensagemErro)
     }
 }
 
+void SessaoEdicao::traduz(const QString &erro)
+{
+    if (m_tradutor)
+        m_tradutor(erro);
+    else
+        mostraMensagem(erro, u"Erro"_s, Icone::Erro);
+}
+
 void SessaoEdicao::falhaGravacao(const QString &erro, const QString &mensagem)
 {
     if (m_def.traduzErros)
-        TrataErroAtualizacao(erro);
+        traduz(erro);
     if (!mensagem.isEmpty())
         mostraMensagem(mensagem, u"Erro"_s, Icone::Erro);
 }

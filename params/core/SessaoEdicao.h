@@ -20,6 +20,12 @@ public:
 
     SessaoEdicao(db::Connection &conexao, DefinicaoJanela definicao, QObject *parent = nullptr);
 
+    // Shows the messages for the text of an error the database raised while
+    // writing (the program's database-error translation). Without one, a
+    // window that translates shows the error's own text.
+    using Tradutor = std::function<void(const QString &erro)>;
+    void defineTradutor(Tradutor t) { m_tradutor = std::move(t); }
+
     const DefinicaoJanela &definicao() const { return m_def; }
     db::Connection &conexao() { return m_conexao; }
     const db::RecordSet &registros() const { return m_rs; }
@@ -82,6 +88,7 @@ private:
     void mudaModo(Modo m);
     bool posta();
     void falhaGravacao(const QString &erro, const QString &mensagem);
+    void traduz(const QString &erro);
     void releMantendoLinha();
     std::optional<Mensagem> verifica(const QString &campo, const db::Value &v);
     bool verificaAlterados();
@@ -93,6 +100,7 @@ private:
     bool m_digitado = false;
     QString m_campoFalha;
     db::RecordSet::Filter m_filtro;
+    Tradutor m_tradutor;
     QString m_ordem;
 };
 

@@ -6,9 +6,11 @@
 #include "db/Connection.h"
 #include "report/Relatorio.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
 
+class QObject;
 class QWidget;
 
 namespace vedev::params {
@@ -20,6 +22,14 @@ struct ContextoParametros {
     std::function<void(const Relatorio &, QWidget *)> visualizaRelatorio;
     // Shows the wait window until the returned token is dropped; empty: none.
     std::function<std::shared_ptr<void>(QWidget *, const QString &)> aguarde;
+    // The database-error translation of refused writes (empty: the error's text).
+    std::function<void(const QString &)> traduzErroAtualizacao;
+    // The program's handler of errors escaping a window's event (empty: the error's text).
+    std::function<void(std::exception_ptr, const QObject *)> trataExcecao;
 };
+
+// Runs a window's handler; whatever it raises goes to the context's handler,
+// never on into the event loop. True when f finished.
+bool executaGuardado(const ContextoParametros &ctx, const std::function<void()> &f, const QObject *origem);
 
 } // namespace vedev::params

@@ -1,6 +1,5 @@
 #include "params/gui/FrmCadastros.h"
 
-#include "errors/core/AppException.h"
 #include "params/core/Exercicio.h"
 #include "params/core/JanelasVinculos.h"
 #include "params/gui/CamposLigados.h"
@@ -61,7 +60,7 @@ std::unique_ptr<TFrmLocaliza> criaLocSubGrupo(ContextoParametros &ctx, QWidget *
     TFrmLocaliza *l = lista.get();
     QPushButton *novo = l->adicionaBotao(u"&Novo"_s, u"BtnNovo"_s);
     QObject::connect(novo, &QPushButton::clicked, l, [&ctx, l, executaModal] {
-        protegido([&] {
+        executaGuardado(ctx, [&] {
             TFrmCadSubGrupo cadastro(ctx, l);
             centraSobre(&cadastro, l);
             executaModal(cadastro);
@@ -88,7 +87,7 @@ TFrmCadSubGrupo::TFrmCadSubGrupo(ContextoParametros &ctx, QWidget *parent)
     campos().liga(EdtGrupo, u"GRUPO"_s);
     campos().liga(EdtSubGrupo, u"SUBGRUPO"_s);
     campos().liga(EdtDescricao, u"DESCRICAO"_s);
-    connect(BtnGrupo, &QToolButton::clicked, this, [this] { protegido([this] { BtnGrupoClick(); }, this); });
+    connect(BtnGrupo, &QToolButton::clicked, this, [this] { executaGuardado(m_ctx, [this] { BtnGrupoClick(); }, this); });
     resize(760, 520);
 }
 
@@ -146,7 +145,7 @@ TFrmCadVinculo::TFrmCadVinculo(ContextoParametros &ctx, QWidget *parent)
         EdtContas << e;
         BtnContas << b;
         campos().liga(e, kCamposContas[i]);
-        connect(b, &QToolButton::clicked, this, [this, i] { protegido([this, i] { BtnContaClick(i); }, this); });
+        connect(b, &QToolButton::clicked, this, [this, i] { executaGuardado(m_ctx, [this, i] { BtnContaClick(i); }, this); });
     }
     g->setColumnStretch(1, 1);
     g->setColumnStretch(4, 1);
@@ -158,8 +157,8 @@ TFrmCadVinculo::TFrmCadVinculo(ContextoParametros &ctx, QWidget *parent)
     campos().liga(CbTipo, u"TIPO"_s);
     campos().liga(EdtFinalidade, u"FINALIDADE"_s);
 
-    connect(BtnSubGrupo, &QToolButton::clicked, this, [this] { protegido([this] { BtnSubGrupoClick(); }, this); });
-    connect(BtnClassificar, &QPushButton::clicked, this, [this] { protegido([this] { BtnClassificarClick(); }, this); });
+    connect(BtnSubGrupo, &QToolButton::clicked, this, [this] { executaGuardado(m_ctx, [this] { BtnSubGrupoClick(); }, this); });
+    connect(BtnClassificar, &QPushButton::clicked, this, [this] { executaGuardado(m_ctx, [this] { BtnClassificarClick(); }, this); });
 }
 
 void TFrmCadVinculo::aposVoltarANavegacao()

@@ -1,6 +1,5 @@
 #include "params/gui/FrmEdicao.h"
 
-#include "errors/core/AppException.h"
 #include "params/core/JanelasTipos.h"
 #include "params/core/RelatorioParametros.h"
 #include "params/gui/CamposLigados.h"
@@ -29,6 +28,7 @@ TFrmEdicao::TFrmEdicao(ContextoParametros &ctx, DefinicaoJanela def, QWidget *pa
     pnlBtnSair->show();
 
     m_sessao = std::make_unique<SessaoEdicao>(*ctx.conexao, std::move(def));
+    m_sessao->defineTradutor(ctx.traduzErroAtualizacao);
     m_modelo = std::make_unique<ModeloRegistros>(*m_sessao);
     DBGrid1 = new GradeParametros(*m_modelo, this);
     DBGrid1->setObjectName(u"DBGrid1"_s);
@@ -37,7 +37,7 @@ TFrmEdicao::TFrmEdicao(ContextoParametros &ctx, DefinicaoJanela def, QWidget *pa
     conteudo()->addWidget(DBGrid1, 1);
 
     const auto guarda = [this](void (TFrmEdicao::*f)()) {
-        return [this, f] { protegido([this, f] { (this->*f)(); }, this); };
+        return [this, f] { executaGuardado(m_ctx, [this, f] { (this->*f)(); }, this); };
     };
     connect(BtnIncluir, &QPushButton::clicked, this, guarda(&TFrmEdicao::BtnIncluirClick));
     connect(BtnAlterar, &QPushButton::clicked, this, guarda(&TFrmEdicao::BtnAlterarClick));
@@ -46,7 +46,7 @@ TFrmEdicao::TFrmEdicao(ContextoParametros &ctx, DefinicaoJanela def, QWidget *pa
     connect(BtnCancel, &QPushButton::clicked, this, guarda(&TFrmEdicao::BtnCancelClick));
     connect(BtnImprimir, &QPushButton::clicked, this, guarda(&TFrmEdicao::BtnImprimirClick));
     connect(DBGrid1, &GradeParametros::teclaFuncao, this,
-            [this](int k) { protegido([this, k] { teclaFuncao(k); }, this); });
+            [this](int k) { executaGuardado(m_ctx, [this, k] { teclaFuncao(k); }, this); });
     // A double click on the grid of an edit window acts as "Alterar".
     connect(DBGrid1, &GradeParametros::confirmaLinha, this, [this] {
         if (BtnAlterar->isVisible() && BtnAlterar->isEnabled())
@@ -69,7 +69,7 @@ void TFrmEdicao::showEvent(QShowEvent *e)
     if (m_mostrada)
         return;
     m_mostrada = true;
-    protegido([this] {
+    executaGuardado(m_ctx, [this] {
         voltaANavegacao();
         m_sessao->abre();
     }, this);

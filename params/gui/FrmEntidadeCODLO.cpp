@@ -1,6 +1,5 @@
 #include "params/gui/FrmEntidadeCODLO.h"
 
-#include "errors/core/AppException.h"
 #include "params/core/JanelasReceitas.h"
 #include "params/gui/Cores.h"
 #include "params/gui/FormBase.h"
@@ -38,6 +37,7 @@ TFEntidadeCODLO::TFEntidadeCODLO(ContextoParametros &ctx, QWidget *parent) : QDi
     v->addWidget(instrucao);
 
     m_sessao = std::make_unique<SessaoEdicao>(*ctx.conexao, std::move(def));
+    m_sessao->defineTradutor(ctx.traduzErroAtualizacao);
     m_modelo = std::make_unique<ModeloRegistros>(*m_sessao);
     DBGrid1 = new GradeParametros(*m_modelo, this);
     DBGrid1->setObjectName(u"DBGrid1"_s);
@@ -77,11 +77,11 @@ TFEntidadeCODLO::TFEntidadeCODLO(ContextoParametros &ctx, QWidget *parent) : QDi
     h->addWidget(BtnVoltar);
     v->addWidget(barra);
 
-    connect(BtnOk, &QPushButton::clicked, this, [this] { protegido([this] { BtnOkClick(); }, this); });
+    connect(BtnOk, &QPushButton::clicked, this, [this] { executaGuardado(m_ctx, [this] { BtnOkClick(); }, this); });
     connect(BtnVoltar, &QPushButton::clicked, this, [this] { close(); });
     connect(DBGrid1, &GradeParametros::teclaFuncao, this, [this](int k) {
         if (k == Qt::Key_F2)
-            protegido([this] { escolheUnidade(); }, this);
+            executaGuardado(m_ctx, [this] { escolheUnidade(); }, this);
     });
 }
 
@@ -93,7 +93,7 @@ void TFEntidadeCODLO::showEvent(QShowEvent *e)
     if (m_mostrada)
         return;
     m_mostrada = true;
-    protegido([this] {
+    executaGuardado(m_ctx, [this] {
         m_sessao->abre();
         m_sessao->alterar(); // the grid is editable at any time
         DBGrid1->modoEdicao(true);

@@ -1,6 +1,5 @@
 #include "params/gui/FrmLocaliza.h"
 
-#include "errors/core/AppException.h"
 #include "params/gui/Cores.h"
 #include "params/gui/FormBase.h"
 #include "params/gui/Grade.h"
@@ -28,6 +27,7 @@ TFrmLocaliza::TFrmLocaliza(ContextoParametros &ctx, DefinicaoJanela def, QWidget
     resize(720, 460);
     const QString titulo = def.titulo;
     m_sessao = std::make_unique<SessaoEdicao>(*ctx.conexao, std::move(def));
+    m_sessao->defineTradutor(ctx.traduzErroAtualizacao);
     m_modelo = std::make_unique<ModeloRegistros>(*m_sessao);
 
     auto *v = new QVBoxLayout(this);
@@ -124,7 +124,7 @@ void TFrmLocaliza::showEvent(QShowEvent *e)
 {
     const QString legenda = m_sessao->definicao().legenda;
     setWindowTitle(legenda.isEmpty() ? legendaPadrao() : legenda);
-    protegido([this] { aoMostrar(); }, this);
+    executaGuardado(m_ctx, [this] { aoMostrar(); }, this);
     QDialog::showEvent(e);
     m_grade->setFocus();
 }

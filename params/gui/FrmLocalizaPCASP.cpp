@@ -1,6 +1,5 @@
 #include "params/gui/FrmLocalizaPCASP.h"
 
-#include "errors/core/AppException.h"
 #include "format/Formata.h"
 #include "params/gui/Cores.h"
 #include "params/gui/FormBase.h"
@@ -65,6 +64,7 @@ TFrmLocalizaPCASP::TFrmLocalizaPCASP(ContextoParametros &ctx, PesquisaPlano pesq
     EdtCodigo->setInputMask(u"0.0.0.0.0.00.00.00.00.00.00;_"_s);
     EdtDescricao = new QLineEdit(painel);
     EdtDescricao->setObjectName(u"EdtDescricao"_s);
+    EdtDescricao->setMaxLength(88); // a term and its two "%" fit the title's width
     CbSistema = new QComboBox(painel);
     CbSistema->setObjectName(u"CbSistema"_s);
     EdtEntidade = new QLineEdit(painel);
@@ -129,14 +129,14 @@ TFrmLocalizaPCASP::TFrmLocalizaPCASP(ContextoParametros &ctx, PesquisaPlano pesq
     connect(&sessao(), &SessaoEdicao::reiniciado, this, mostraFuncao);
 
     const auto guarda = [this](void (TFrmLocalizaPCASP::*f)()) {
-        return [this, f] { protegido([this, f] { (this->*f)(); }, this); };
+        return [this, f] { executaGuardado(m_ctx, [this, f] { (this->*f)(); }, this); };
     };
     connect(BtnProcurar, &QPushButton::clicked, this, guarda(&TFrmLocalizaPCASP::procura));
     connect(BtnEntidade, &QToolButton::clicked, this, guarda(&TFrmLocalizaPCASP::escolheEntidade));
     connect(CbSistema, &QComboBox::activated, this, guarda(&TFrmLocalizaPCASP::procura));
     connect(CkUsuario, &QCheckBox::toggled, this, [this](bool marcado) {
         // Either way a filter set by the caller is replaced.
-        protegido([this, marcado] {
+        executaGuardado(m_ctx, [this, marcado] {
             sessao().defineFiltro(marcado ? db::RecordSet::Filter([](const db::RowView &r) {
                 return !r.value(u"USUARIO").isNull();
             })
@@ -153,7 +153,7 @@ bool TFrmLocalizaPCASP::eventFilter(QObject *o, QEvent *e)
     if (e->type() == QEvent::KeyPress && (o == EdtCodigo || o == EdtDescricao || o == EdtEntidade)) {
         const int k = static_cast<QKeyEvent *>(e)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            protegido([this, o] {
+            executaGuardado(m_ctx, [this, o] {
                 if (o == EdtEntidade)
                     saiDaEntidade();
                 procura();
@@ -163,10 +163,10 @@ bool TFrmLocalizaPCASP::eventFilter(QObject *o, QEvent *e)
         }
     }
     if (e->type() == QEvent::FocusOut && o == EdtEntidade && !m_escolhendo)
-        protegido([this] { saiDaEntidade(); }, this);
+        executaGuardado(m_ctx, [this] { saiDaEntidade(); }, this);
     if (e->type() == QEvent::FocusIn && o == CbDetalhamento && !m_detalhesLidos) {
         m_detalhesLidos = true;
-        protegido([this] {
+        executaGuardado(m_ctx, [this] {
             CbDetalhamento->addItem(QString());
             CbDetalhamento->addItems(detalhamentosDoPlano(*m_ctx.conexao));
         }, this);

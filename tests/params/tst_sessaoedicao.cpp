@@ -2,7 +2,7 @@
 // operation, its messages, what reaches the database, and that no
 // transaction is left open behind it.
 #include "base/Mensagem.h"
-#include "errors/core/AmbienteErros.h"
+#include "errors/core/TrataErroAtualizacao.h"
 #include "params/core/JanelasVinculos.h"
 #include "params/core/ModeloRegistros.h"
 #include "params/core/SessaoEdicao.h"
@@ -135,6 +135,7 @@ void TstSessaoEdicao::operacoes()
     MensageiroEscopo escopo(&gravador);
     db::Connection &c = m_db->connection();
     SessaoEdicao s(c, definicaoCadSubGrupo());
+    s.defineTradutor([](const QString &erro) { TrataErroAtualizacao(erro); });
     s.abre();
     QCOMPARE(s.linhas(), 2);
 
