@@ -71,7 +71,7 @@ GradeParametros::GradeParametros(ModeloRegistros &modelo, QWidget *parent)
     setItemDelegate(new DelegadoGrade(*this));
     setAlternatingRowColors(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    verticalHeader()->setFixedWidth(14);
+    verticalHeader()->setMinimumWidth(22);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(true);
     for (int c = 0; c < m_modelo.columnCount(); ++c)
