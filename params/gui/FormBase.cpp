@@ -52,6 +52,23 @@ void defineTag(QWidget *w, int tag) { w->setProperty("tag", tag); }
 
 QString legendaPadrao() { return u"VED-EV (Vrs. "_s + VersaoExe() + u")"_s; }
 
+void pintaFundoJanela(QWidget *w)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, kFundoJanela);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+QLabel *rotuloPara(QWidget *campo, const QString &texto)
+{
+    auto *l = new QLabel(texto, campo->parentWidget());
+    l->setBuddy(campo);
+    QString nome = texto;
+    campo->setAccessibleName(nome.remove(u'&').simplified());
+    return l;
+}
+
 void centraSobre(QWidget *janela, QWidget *sobre)
 {
     const QRect area = sobre ? sobre->frameGeometry()
@@ -155,10 +172,7 @@ TFormBase::TFormBase(QWidget *parent) : QDialog(parent)
 {
     setObjectName(u"FormBase"_s);
     setModal(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kFundoJanela);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    pintaFundoJanela(this);
     resize(860, 560);
 
     auto *v = new QVBoxLayout(this);

@@ -33,6 +33,13 @@ void HabilitaCampos(QWidget *janela);
 // The caption every parameter window takes when shown.
 QString legendaPadrao();
 
+// The windows' background colour on a window or a panel.
+void pintaFundoJanela(QWidget *w);
+
+// A label for a control, set as its buddy; the label's text also names the
+// control for screen readers.
+QLabel *rotuloPara(QWidget *campo, const QString &texto);
+
 // Centres a window on another (the main window), or on the screen.
 void centraSobre(QWidget *janela, QWidget *sobre);
 

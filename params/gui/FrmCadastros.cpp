@@ -28,10 +28,7 @@ QLineEdit *campoTexto(QGridLayout *g, int linha, int coluna, const QString &rotu
     auto *e = new QLineEdit(pai);
     e->setObjectName(nome);
     e->setMaxLength(largura);
-    auto *l = new QLabel(rotulo, pai);
-    l->setBuddy(e);
-    e->setAccessibleName(rotulo);
-    g->addWidget(l, linha, coluna);
+    g->addWidget(rotuloPara(e, rotulo), linha, coluna);
     g->addWidget(e, linha, coluna + 1);
     return e;
 }
@@ -132,10 +129,7 @@ TFrmCadVinculo::TFrmCadVinculo(ContextoParametros &ctx, QWidget *parent)
     CbTipo = new QComboBox(painel);
     CbTipo->setObjectName(u"CbTipo"_s);
     CbTipo->addItems({u"1 - Federal"_s, u"2 - Estadual"_s, u"3 - Municipal"_s});
-    auto *lt = new QLabel(u"Tipo"_s, painel);
-    lt->setBuddy(CbTipo);
-    CbTipo->setAccessibleName(u"Tipo"_s);
-    g->addWidget(lt, 4, 0);
+    g->addWidget(rotuloPara(CbTipo, u"Tipo"_s), 4, 0);
     g->addWidget(CbTipo, 4, 1);
     EdtFinalidade = campoTexto(g, 5, 0, u"Finalidade"_s, u"EdtFinalidade"_s, 255, painel);
     for (int i = 0; i < kCamposContas.size(); ++i) {

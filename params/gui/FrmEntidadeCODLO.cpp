@@ -22,10 +22,7 @@ TFEntidadeCODLO::TFEntidadeCODLO(ContextoParametros &ctx, QWidget *parent) : QDi
     setObjectName(def.nome);
     setWindowTitle(def.legenda);
     setModal(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kFundoJanela);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    pintaFundoJanela(this);
     resize(900, 480);
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);

@@ -20,10 +20,7 @@ TFrmLocaliza::TFrmLocaliza(ContextoParametros &ctx, DefinicaoJanela def, QWidget
 {
     setObjectName(def.nome);
     setModal(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kFundoJanela);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    pintaFundoJanela(this);
     resize(720, 460);
     const QString titulo = def.titulo;
     m_sessao = std::make_unique<SessaoEdicao>(*ctx.conexao, std::move(def));

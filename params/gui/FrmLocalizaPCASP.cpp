@@ -28,19 +28,6 @@ std::unique_ptr<TFrmLocaliza> criaPesquisaEmpresa(ContextoParametros &ctx, QWidg
     return w;
 }
 
-namespace {
-
-QLabel *rotulo(const QString &texto, QWidget *campo, QWidget *pai)
-{
-    auto *l = new QLabel(texto, pai);
-    l->setBuddy(campo);
-    QString nome = texto;
-    campo->setAccessibleName(nome.remove(u'&'));
-    return l;
-}
-
-} // namespace
-
 TFrmLocalizaPCASP::TFrmLocalizaPCASP(ContextoParametros &ctx, QWidget *parent)
     : TFrmLocalizaPCASP(ctx, PesquisaPlano(), parent)
 {
@@ -84,19 +71,19 @@ TFrmLocalizaPCASP::TFrmLocalizaPCASP(ContextoParametros &ctx, PesquisaPlano pesq
     BtnProcurar->setAccessibleName(u"Procurar"_s);
     BtnProcurar->setAutoDefault(false);
 
-    g->addWidget(rotulo(u"Código"_s, EdtCodigo, painel), 1, 0);
+    g->addWidget(rotuloPara(EdtCodigo, u"Código"_s), 1, 0);
     g->addWidget(EdtCodigo, 1, 1);
     g->addWidget(new QLabel(u"OU"_s, painel), 1, 2);
-    g->addWidget(rotulo(u"Descrição"_s, EdtDescricao, painel), 1, 3);
+    g->addWidget(rotuloPara(EdtDescricao, u"Descrição"_s), 1, 3);
     g->addWidget(EdtDescricao, 1, 4, 1, 2);
-    g->addWidget(rotulo(u"Sistema"_s, CbSistema, painel), 2, 0);
+    g->addWidget(rotuloPara(CbSistema, u"Sistema"_s), 2, 0);
     g->addWidget(CbSistema, 2, 1);
-    g->addWidget(rotulo(u"Entidade"_s, EdtEntidade, painel), 2, 3);
+    g->addWidget(rotuloPara(EdtEntidade, u"Entidade"_s), 2, 3);
     auto *ent = new QHBoxLayout;
     ent->addWidget(EdtEntidade);
     ent->addWidget(BtnEntidade);
     g->addLayout(ent, 2, 4);
-    g->addWidget(rotulo(u"Detalhamento (Conta  Corrente)"_s, CbDetalhamento, painel), 3, 0);
+    g->addWidget(rotuloPara(CbDetalhamento, u"Detalhamento (Conta  Corrente)"_s), 3, 0);
     g->addWidget(CbDetalhamento, 3, 1);
     g->addWidget(CkUsuario, 3, 3, 1, 2);
     g->addWidget(BtnProcurar, 3, 5);

@@ -2,7 +2,7 @@
 
 #include "params/core/JanelaPublicacao.h"
 #include "params/gui/CamposLigados.h"
-#include "params/gui/Cores.h"
+#include "params/gui/FormBase.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -23,10 +23,7 @@ template<class W>
 W *comRotulo(QHBoxLayout *h, const QString &rotulo, const QString &nome, W *w)
 {
     w->setObjectName(nome);
-    auto *l = new QLabel(rotulo, w->parentWidget());
-    l->setBuddy(w);
-    w->setAccessibleName(rotulo);
-    h->addWidget(l);
+    h->addWidget(rotuloPara(w, rotulo));
     h->addWidget(w);
     return w;
 }
@@ -64,10 +61,7 @@ TFrmPublicacao::TFrmPublicacao(ContextoParametros &ctx, QWidget *parent)
     // The text panel covers the window while it is shown.
     pntexto = new QWidget(this);
     pntexto->setObjectName(u"pntexto"_s);
-    pntexto->setAutoFillBackground(true);
-    QPalette p = pntexto->palette();
-    p.setColor(QPalette::Window, kFundoJanela);
-    pntexto->setPalette(p);
+    pintaFundoJanela(pntexto);
     auto *v = new QVBoxLayout(pntexto);
     auto *titulo = new QLabel(u"   Texto da Publicação"_s, pntexto);
     QFont f = titulo->font();

@@ -11,6 +11,7 @@
 #include "params/gui/FrmEdicao.h"
 #include "params/gui/JanelasParametros.h"
 #include "tests/support/TempDatabase.h"
+#include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -185,21 +186,7 @@ void TstFormBase::botoesDoPrincipal()
     principal.show();
     ContextoParametros ctx;
     ctx.conexao = &dm.Conexao;
-    // An installation whose auxiliary-tables folder holds the court's heading table.
-    const QString raiz = m_db->folder() + u"/"_s;
-    QDir().mkpath(raiz + u"TABDEF"_s);
-    QFile ini(raiz + u"TOLM.INI"_s);
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[TOLM]\r\nAno=2025\r\nCaminho_Base_Dados=" + raiz.toUtf8() + "\r\n");
-    ini.close();
-    db::RecordSet tabela;
-    tabela.setFields({{u"CODIGO"_s, db::FieldType::Text, 30}, {u"DESCRICAO"_s, db::FieldType::Text, 256},
-                      {u"TIPO"_s, db::FieldType::Text, 10}, {u"NIVEL"_s, db::FieldType::Text, 10}});
-    tabela.createDataSet();
-    tabela.saveToFile(raiz + u"TABDEF/VEDEV_RECEITAS_2013.XML"_s);
-    ctx.ambiente.pastaPrograma = raiz;
-    ctx.ambiente.arquivoIni = raiz + u"TOLM.INI"_s;
-    ctx.ambiente.separador = u'/';
+    ctx.ambiente = test::instalacaoComTabelaReceitas(m_db->folder());
     ligaJanelasDeParametros(principal, ctx, [] { return false; });
     for (const QString &b : botoesDeParametros())
         QVERIFY2(principal.botao(b)->isEnabled(), qPrintable(b));

@@ -9,6 +9,7 @@
 #include "params/gui/FrmReceitaDed.h"
 #include "params/gui/Grade.h"
 #include "tests/support/TempDatabase.h"
+#include "tests/support/TestSupport.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -21,17 +22,11 @@
 
 using namespace vedev;
 using namespace vedev::params;
+using vedev::test::textos;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QStringList textos(const MensageiroGravador &g)
-{
-    QStringList out;
-    for (const Mensagem &m : g.mensagens)
-        out << m.texto;
-    return out;
-}
 
 } // namespace
 
@@ -64,32 +59,12 @@ void TstFrmReceitas::init()
     m_db = std::make_unique<test::TempDatabase>();
     m_ctx = ContextoParametros();
     m_ctx.conexao = &m_db->connection();
-    // A TOLM.INI whose auxiliary-tables folder holds the court's heading table.
-    const QString raiz = m_db->folder() + u"/"_s;
-    QDir().mkpath(raiz + u"TABDEF"_s);
-    QFile ini(raiz + u"TOLM.INI"_s);
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[TOLM]\r\nAno=2025\r\nCaminho_Base_Dados=" + raiz.toUtf8() + "\r\n");
-    ini.close();
-    m_ctx.ambiente.pastaPrograma = raiz;
-    m_ctx.ambiente.arquivoIni = raiz + u"TOLM.INI"_s;
-    m_ctx.ambiente.separador = u'/';
-    db::RecordSet t;
-    t.setFields({{u"CODIGO"_s, db::FieldType::Text, 30}, {u"DESCRICAO"_s, db::FieldType::Text, 256},
-                 {u"TIPO"_s, db::FieldType::Text, 10}, {u"NIVEL"_s, db::FieldType::Text, 10}});
-    t.createDataSet();
-    for (const auto &[c, d, tp] : {std::tuple{u"91700000000000"_s, u"Deduções"_s, u"S"_s},
-                                   std::tuple{u"91710000000000"_s, u"Deduções FPM"_s, u"A"_s},
-                                   std::tuple{u"91720000000000"_s, u"Deduções ITR"_s, u"A"_s},
-                                   std::tuple{u"11120000000000"_s, u"IPTU"_s, u"A"_s}}) {
-        t.append();
-        t.setValue(u"CODIGO", c);
-        t.setValue(u"DESCRICAO", d);
-        t.setValue(u"TIPO", tp);
-        t.setValue(u"NIVEL", u"5"_s);
-        t.post();
-    }
-    t.saveToFile(raiz + u"TABDEF/VEDEV_RECEITAS_2013.XML"_s);
+    // The court's heading table in the installation's auxiliary-tables folder.
+    m_ctx.ambiente = test::instalacaoComTabelaReceitas(m_db->folder(),
+                                                      {{u"91700000000000"_s, u"Deduções"_s, u"S"_s},
+                                                       {u"91710000000000"_s, u"Deduções FPM"_s, u"A"_s},
+                                                       {u"91720000000000"_s, u"Deduções ITR"_s, u"A"_s},
+                                                       {u"11120000000000"_s, u"IPTU"_s, u"A"_s}});
 
     m_db->runScript(uR"(
 INSERT INTO CADCLI (MEXER, CLNT1, EMPRESA) VALUES (2025, 'MUNICIPIO', 1);

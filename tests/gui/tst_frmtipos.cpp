@@ -7,6 +7,7 @@
 #include "params/gui/FrmLocaliza.h"
 #include "params/gui/Grade.h"
 #include "tests/support/TempDatabase.h"
+#include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -17,6 +18,7 @@
 
 using namespace vedev;
 using namespace vedev::params;
+using vedev::test::textos;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -48,13 +50,6 @@ Alvo alvo(Janela j)
     return {};
 }
 
-QStringList textos(const MensageiroGravador &g)
-{
-    QStringList out;
-    for (const Mensagem &m : g.mensagens)
-        out << m.texto;
-    return out;
-}
 
 } // namespace
 

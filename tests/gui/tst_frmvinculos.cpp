@@ -9,6 +9,7 @@
 #include "params/gui/FrmVinculo.h"
 #include "params/gui/Grade.h"
 #include "tests/support/TempDatabase.h"
+#include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,17 +23,11 @@
 
 using namespace vedev;
 using namespace vedev::params;
+using vedev::test::textos;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QStringList textos(const MensageiroGravador &g)
-{
-    QStringList out;
-    for (const Mensagem &m : g.mensagens)
-        out << m.texto;
-    return out;
-}
 
 // A pick that moves to the row whose `campo` is `valor` and confirms (or cancels when none is).
 std::function<int(QDialog &)> escolheLinha(const QString &campo, const QString &valor, QString *rotulo = nullptr,

@@ -7,12 +7,14 @@
 #include "params/core/ModeloRegistros.h"
 #include "params/core/SessaoEdicao.h"
 #include "tests/support/TempDatabase.h"
+#include "tests/support/TestSupport.h"
 
 #include <QAbstractItemModelTester>
 #include <QtTest>
 
 using namespace vedev;
 using namespace vedev::params;
+using vedev::test::textos;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -42,13 +44,6 @@ QStringList linhasDaTabela(db::Connection &c)
     return out;
 }
 
-QStringList textos(const MensageiroGravador &g)
-{
-    QStringList out;
-    for (const Mensagem &m : g.mensagens)
-        out << m.texto;
-    return out;
-}
 
 const QStringList kInicio = {u"0010|01|Um|N|S"_s, u"0010|02|Dois|S|S"_s};
 
