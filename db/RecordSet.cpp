@@ -164,6 +164,13 @@ struct RecordSet::Impl {
 
     QString updateTable;
     QStringList keyFields;
+    UpdateOptions updateOptions;
+
+    bool written(int c) const
+    {
+        const QStringList &w = updateOptions.writeFields;
+        return w.isEmpty() || w.contains(fields[c].name, Qt::CaseInsensitive);
+    }
 
     // ------------------------------------------------------------- helpers
     [[noreturn]] void notFound(QStringView f) const
@@ -833,10 +840,11 @@ void RecordSet::endLoad()
 
 // ---------------------------------------------------------------- change log
 
-void RecordSet::setUpdateTable(const QString &table, const QStringList &keyFields)
+void RecordSet::setUpdateTable(const QString &table, const QStringList &keyFields, const UpdateOptions &options)
 {
     d->updateTable = table;
     d->keyFields = keyFields;
+    d->updateOptions = options;
 }
 
 int RecordSet::changeCount() const
@@ -893,7 +901,7 @@ QList<RecordSet::PendingStatement> RecordSet::pendingStatements()
             QString names, marks;
             QList<Value> params;
             for (int c = 0; c < d->fields.size(); ++c) {
-                if (row[c].isNull())
+                if (row[c].isNull() || (!d->written(c) && !keys.contains(c)))
                     continue;
                 if (!params.isEmpty()) {
                     names += u", "_s;
@@ -909,19 +917,29 @@ QList<RecordSet::PendingStatement> RecordSet::pendingStatements()
                         false});
         } else if (s == Modified) {
             const QList<Value> &orig = d->originals[r];
-            QString set;
-            QList<Value> params;
+            QString set, check;
+            QList<Value> params, checkParams;
             for (int c = 0; c < d->fields.size(); ++c) {
-                if (row[c] == orig[c] && row[c].variant().index() == orig[c].variant().index())
+                if (!d->written(c) || (row[c] == orig[c] && row[c].variant().index() == orig[c].variant().index()))
                     continue;
                 if (!set.isEmpty())
                     set += u", "_s;
                 set += d->fields[c].name + u" = ?"_s;
                 params.append(row[c]);
+                const bool memo = d->fields[c].type == FieldType::Text && d->fields[c].size > 32000;
+                if (!d->updateOptions.checkChanged || memo || keys.contains(c))
+                    continue;
+                if (orig[c].isNull()) {
+                    check += u" AND "_s + d->fields[c].name + u" IS NULL"_s;
+                } else {
+                    check += u" AND "_s + d->fields[c].name + u" = ?"_s;
+                    checkParams.append(orig[c]);
+                }
             }
             if (set.isEmpty())
                 continue;
-            const QString sql = u"UPDATE "_s + d->updateTable + u" SET "_s + set + u" WHERE "_s + where(orig, params);
+            const QString sql = u"UPDATE "_s + d->updateTable + u" SET "_s + set + u" WHERE "_s + where(orig, params) + check;
+            params += checkParams;
             out.append({sql, params, true});
         }
     }

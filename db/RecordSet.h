@@ -22,6 +22,17 @@ struct FieldDef {
     const QString &displayName() const { return label.isEmpty() ? name : label; }
 };
 
+// How a record set's change log is written to its update table.
+struct UpdateOptions {
+    // Columns written by INSERT and UPDATE (keys are always inserted);
+    // empty: every column. Columns joined in for display stay out.
+    QStringList writeFields;
+    // An UPDATE also requires the changed columns to still hold the values
+    // read, so a row another user changed meanwhile is not overwritten.
+    // Memo columns are not compared.
+    bool checkChanged = false;
+};
+
 // One row seen by a filter predicate.
 class RowView {
 public:
@@ -100,7 +111,7 @@ public:
     bool locate(QStringView field, const Value &v); // moves to the first visible match
 
     // --- change log (records appends, edits and deletes since the last applyUpdates/cancel)
-    void setUpdateTable(const QString &table, const QStringList &keyFields);
+    void setUpdateTable(const QString &table, const QStringList &keyFields, const UpdateOptions &options = {});
     int changeCount() const;
     // The logged changes as INSERT/UPDATE/DELETE on the update table, deletes
     // first (posts a pending edit; DatasetError without an update table).

@@ -370,18 +370,27 @@ QString CompletaZeros(int n, QStringView text)
     return out;
 }
 
+QStringList PadroesFiltroLike(QStringView search)
+{
+    QStringList out;
+    const auto termos = search.split(u';');
+    for (qsizetype i = 0; i < termos.size(); ++i) {
+        const QString termo = maiusculasWin1252(aparado(termos[i]));
+        out << (i == 0 ? QString(termo + QLatin1Char('%')) : QString(QLatin1Char('%') + termo + QLatin1Char('%')));
+    }
+    return out;
+}
+
 QString MontaFiltroLike(const QString &field, QStringView search)
 {
     QString out;
-    const auto termos = search.split(u';');
-    for (qsizetype i = 0; i < termos.size(); ++i) {
-        QString termo = maiusculasWin1252(aparado(termos[i]));
-        termo.replace(QLatin1Char('\''), QLatin1String("''"));
+    const QStringList padroes = PadroesFiltroLike(search);
+    for (qsizetype i = 0; i < padroes.size(); ++i) {
+        QString padrao = padroes[i];
+        padrao.replace(QLatin1Char('\''), QLatin1String("''"));
         if (i > 0)
             out += QStringLiteral(" AND ");
-        out += QStringLiteral(" (Upper(") + field + QStringLiteral(") like '")
-             + (i == 0 ? QString(termo + QLatin1Char('%')) : QString(QLatin1Char('%') + termo + QLatin1Char('%')))
-             + QStringLiteral("')");
+        out += QStringLiteral(" (Upper(") + field + QStringLiteral(") like '") + padrao + QStringLiteral("')");
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Formatting of remittance values and the small text routines around it.
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace vedev {
@@ -28,5 +29,9 @@ QString CompletaZeros(int n, QStringView text);
 // "starts with", the others "contains", joined by AND. Apostrophes in a term
 // are doubled so that the condition always stays one quoted literal per term.
 QString MontaFiltroLike(const QString &field, QStringView search);
+
+// The LIKE patterns of MontaFiltroLike's terms, in order, for a statement that
+// takes them as parameters: "JOAO%", "%SILVA%".
+QStringList PadroesFiltroLike(QStringView search);
 
 } // namespace vedev

@@ -5,6 +5,7 @@
 #include "app/core/Conexao.h"
 #include "base/Mensagem.h"
 #include "app/core/TDM.h"
+#include "app/gui/AcoesParametros.h"
 #include "app/gui/FrmPrincipal.h"
 #include "base/gui/MensageiroJanela.h"
 #include "report/gui/PreviewRelatorio.h"
@@ -90,6 +91,8 @@ int executaPrograma(QApplication &app)
     principal.defineAcao(QStringLiteral("Log de Erros"), [&] {
         imprimeLogSalvo(&principal, base.pastaPrograma, dm.CdsLog);
     });
+    params::ContextoParametros parametros = contextoDoPrograma(dm.Conexao);
+    ligaJanelasDeParametros(principal, parametros, [&frmGerador] { return frmGerador && frmGerador->executando(); });
 
     principal.showMaximized();
     if (bibliotecaAusente && principal.conectado())

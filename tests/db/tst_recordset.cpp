@@ -112,6 +112,9 @@ private slots:
     void applyUpdatesErrorKeepsLog();
     void cancelUpdatesRestores();
     void applyUpdatesRowGoneKeepsLog();
+    void applyUpdatesWritesOnlyWriteFields();
+    void applyUpdatesCheckChanged_data();
+    void applyUpdatesCheckChanged();
 
     void packetRoundTrip();
     void packetForm();
@@ -661,6 +664,77 @@ void TestRecordSet::applyUpdatesRowGoneKeepsLog()
     QCOMPARE(errorOf([&] { conn->applyUpdates(rs); }), u"Record not found or changed by another user"_s);
     QCOMPARE(rs.changeCount(), 2);
     QCOMPARE(conn->query(u"SELECT COUNT(*) AS N FROM PARAM WHERE CODIGO = 'A'"_s).value(u"N").toInt(), 1);
+}
+
+void TestRecordSet::applyUpdatesWritesOnlyWriteFields()
+{
+    auto conn = freshDatabase();
+    conn->execute(u"INSERT INTO PARAM (EMPRESA, CODIGO, NOME, VALOR) VALUES (1, 'A', 'UM', 1)"_s);
+    // DESCR is joined in for display: no column of PARAM carries it.
+    RecordSet rs = conn->query(u"SELECT EMPRESA, CODIGO, NOME, VALOR, 'X' || NOME AS DESCR FROM PARAM"_s);
+    rs.setUpdateTable(u"PARAM"_s, {u"EMPRESA"_s, u"CODIGO"_s}, {.writeFields = {u"NOME"_s}});
+    rs.edit();
+    rs.setValue(u"NOME", u"DOIS"_s);
+    rs.setValue(u"VALOR", u"9"_s);
+    rs.setValue(u"DESCR", u"XDOIS"_s);
+    rs.post();
+    rs.append();
+    rs.setValue(u"EMPRESA", 2);
+    rs.setValue(u"CODIGO", u"B"_s);
+    rs.setValue(u"NOME", u"NOVO"_s);
+    rs.setValue(u"VALOR", u"5"_s);
+    rs.setValue(u"DESCR", u"XNOVO"_s);
+    rs.post();
+    conn->applyUpdates(rs);
+    RecordSet db = conn->query(u"SELECT CODIGO, NOME, VALOR FROM PARAM ORDER BY CODIGO"_s);
+    QCOMPARE(db.text(u"NOME"), u"DOIS"_s);
+    QCOMPARE(db.text(u"VALOR"), u"1.00"_s);
+    db.next();
+    QCOMPARE(db.text(u"CODIGO"), u"B"_s); // keys are inserted all the same
+    QCOMPARE(db.text(u"NOME"), u"NOVO"_s);
+    QVERIFY(db.value(u"VALOR").isNull());
+}
+
+void TestRecordSet::applyUpdatesCheckChanged_data()
+{
+    QTest::addColumn<bool>("soNome");    // this user changes NOME only, else NOME and VALOR
+    QTest::addColumn<QString>("outro");  // what another user commits meanwhile
+    QTest::addColumn<bool>("aplica");
+    QTest::addColumn<QString>("nome");   // NOME of row A afterwards
+    QTest::newRow("nothing else changed") << false << QString() << true << u"MEU"_s;
+    QTest::newRow("same column changed") << false << u"UPDATE PARAM SET NOME = 'DELE' WHERE CODIGO = 'A'"_s << false
+                                         << u"DELE"_s;
+    QTest::newRow("null column filled") << false << u"UPDATE PARAM SET VALOR = 3 WHERE CODIGO = 'A'"_s << false
+                                        << u"UM"_s;
+    QTest::newRow("a column left alone") << true << u"UPDATE PARAM SET VALOR = 3 WHERE CODIGO = 'A'"_s << true
+                                         << u"MEU"_s;
+}
+
+void TestRecordSet::applyUpdatesCheckChanged()
+{
+    QFETCH(bool, soNome);
+    QFETCH(QString, outro);
+    QFETCH(bool, aplica);
+    QFETCH(QString, nome);
+    auto conn = freshDatabase();
+    conn->execute(u"INSERT INTO PARAM (EMPRESA, CODIGO, NOME) VALUES (1, 'A', 'UM')"_s);
+    RecordSet rs = conn->query(u"SELECT EMPRESA, CODIGO, NOME, VALOR FROM PARAM"_s);
+    rs.setUpdateTable(u"PARAM"_s, {u"EMPRESA"_s, u"CODIGO"_s}, {.checkChanged = true});
+    rs.edit();
+    rs.setValue(u"NOME", u"MEU"_s);
+    if (!soNome)
+        rs.setValue(u"VALOR", u"7"_s);
+    rs.post();
+    if (!outro.isEmpty())
+        conn->execute(outro);
+    if (aplica) {
+        conn->applyUpdates(rs);
+        QCOMPARE(rs.changeCount(), 0);
+    } else {
+        QCOMPARE(errorOf([&] { conn->applyUpdates(rs); }), u"Record not found or changed by another user"_s);
+        QCOMPARE(rs.changeCount(), 1);
+    }
+    QCOMPARE(conn->query(u"SELECT NOME FROM PARAM"_s).text(u"NOME"), nome);
 }
 
 void TestRecordSet::cancelUpdatesRestores()

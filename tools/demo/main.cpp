@@ -4,6 +4,7 @@
 #include "tools/demo/Instalacao.h"
 #include "tools/demo/LdoMetas.h"
 #include "tools/demo/Municipio.h"
+#include "tools/demo/Parametros.h"
 
 #include "base/Errors.h"
 #include "db/SqlScript.h"
@@ -101,6 +102,7 @@ int main(int argc, char **argv)
         demo::criaMovimentos(m);
         demo::criaPatrimonio(m);
         demo::concluiContabilidade(m);
+        demo::criaParametros(m);
         conexao.close();
         if (m.diario.totalDebitos() != m.diario.totalCreditos())
             throw Error(u"Diário desbalanceado na geração da demonstração."_s);
