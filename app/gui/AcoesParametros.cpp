@@ -1,8 +1,8 @@
 #include "app/gui/AcoesParametros.h"
 
-#include "app/gui/FrmAguardeVista.h"
+#include "base/gui/FrmAguardeVista.h"
 #include "app/gui/FrmPrincipal.h"
-#include "app/gui/PreviewRelatorio.h"
+#include "report/gui/PreviewRelatorio.h"
 #include "base/Mensagem.h"
 #include "errors/core/AppException.h"
 #include "errors/core/TrataErroAtualizacao.h"
