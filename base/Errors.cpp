@@ -37,6 +37,7 @@ DbErrorKind errorKindFor(qint64 gds, int sqlCode)
     case 335544352: return DbErrorKind::NoPermission;
     case 335544345: return DbErrorKind::LockConflict;
     case 335544878: return DbErrorKind::LockTimeout;
+    case 335544794: return DbErrorKind::Cancelled;
     case 335544451: return DbErrorKind::UpdateConflict;
     default: return DbErrorKind::Other;
     }

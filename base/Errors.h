@@ -31,6 +31,7 @@ enum class DbErrorKind {
     NoPermission,     // 335544352
     LockConflict,     // 335544345
     LockTimeout,      // 335544878: a wait on a row held by another transaction timed out
+    Cancelled,        // 335544794: the statement was cancelled from another thread
     UpdateConflict,   // 335544451
 };
 

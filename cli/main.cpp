@@ -13,6 +13,7 @@
 #include "db/StatementLog.h"
 #include "base/Errors.h"
 #include "errors/core/AppException.h"
+#include "cli/Sinais.h"
 #include "errors/core/TrataErroAtualizacao.h"
 #include "generator/core/Gerador.h"
 #include "generator/core/Referencia.h"
@@ -25,7 +26,6 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
-#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -48,13 +48,6 @@ enum Saida : int {
 };
 
 Cancelamento g_cancelamento;
-
-extern "C" void aoInterromper(int)
-{
-    // The current file is left unfinished, as with "Cancelar"; a second Ctrl-C ends at once.
-    g_cancelamento.ativa();
-    std::signal(SIGINT, SIG_DFL);
-}
 
 bool terminal(int fd)
 {
@@ -226,6 +219,10 @@ int codigoSaida(Gerador::Resultado r)
 
 int main(int argc, char **argv)
 {
+    // Before anything else, and before the engine starts a thread: from here
+    // on Ctrl-C and SIGTERM cancel the run, whenever they come.
+    Sinais sinais(g_cancelamento);
+
     CLI::App cli{"Gera os arquivos de remessa do VED-EV sem janelas.", "vedev-gerar"};
     std::string referencia, pasta, config, relatorio, registroSql;
     long long entidade = -1;
@@ -300,6 +297,8 @@ int main(int argc, char **argv)
             return SaidaAmbiente; // the reason was already shown
         conexao.open(params);
     } catch (const Error &e) {
+        if (sinais.recebido())
+            return SaidaCancelada;
         mostraMensagem(u"Erro ao Conectar com a Base de Dados!\rO Módulo será Finalizado!!"_s, u"Erro"_s, Icone::Erro);
         escreveErro(e.message());
         return SaidaAmbiente;
@@ -327,6 +326,7 @@ int main(int argc, char **argv)
     ctx.conexao = &conexao;
     ctx.visao = &visao;
     ctx.cancelamento = &g_cancelamento;
+    ctx.limpaCancelamento = false; // one run: a Ctrl-C that came before it still counts
     ctx.ambiente = ambiente;
     ctx.pastaPrograma = ambiente.pastaPrograma;
     Gerador gerador(ctx);
@@ -336,7 +336,15 @@ int main(int argc, char **argv)
         escreveErro(linhaDoLog(l));
     });
 
-    std::signal(SIGINT, aoInterromper);
+    sinais.defineConexao(&conexao);
+    struct SemConexao {
+        Sinais &s;
+        ~SemConexao() { s.defineConexao(nullptr); }
+    } semConexao{sinais};
+    if (sinais.recebido()) {
+        mostraMensagem(u"Geração cancelada"_s, u"Atenção"_s, Icone::Aviso);
+        return SaidaCancelada; // while connecting: nothing was done
+    }
     try {
         Gerador::Pedido pedido;
         // A code other than "00".."08" is no reference at all.
@@ -364,6 +372,10 @@ int main(int argc, char **argv)
         return codigoSaida(r);
     } catch (...) {
         visao.apaga();
+        if (sinais.recebido()) {
+            mostraMensagem(u"Geração cancelada"_s, u"Atenção"_s, Icone::Aviso);
+            return SaidaCancelada;
+        }
         mostraFalha(std::current_exception());
         return SaidaAmbiente;
     }

@@ -10,6 +10,7 @@
 #include <QTime>
 
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -140,6 +141,8 @@ QString errorText(const std::exception_ptr &e)
 } // namespace
 
 struct Connection::Impl {
+    // Guards `att` against cancelOperation from another thread.
+    std::mutex attMutex;
     ConnectionParams params;
     IMaster *master = nullptr;
     IUtil *util = nullptr;
@@ -796,13 +799,25 @@ void Connection::open(const ConnectionParams &params)
     IAttachment *att = provider->attachDatabase(&st, encodeName(params.database).constData(), unsigned(dpb.size()),
                                                 reinterpret_cast<const unsigned char *>(dpb.constData()));
     st.check();
+    std::lock_guard lock(d->attMutex);
     d->att = att;
+}
+
+void Connection::cancelOperation()
+{
+    std::lock_guard lock(d->attMutex);
+    if (!d->att)
+        return;
+    fb::Status st(d->master);
+    d->att->cancelOperation(&st, fb_cancel_raise);
+    // Nothing running is not an error worth reporting here.
 }
 
 void Connection::close()
 {
     if (!d->att)
         return;
+    std::lock_guard lock(d->attMutex);
     fb::Status st(d->master);
     if (d->tra) {
         d->tra->rollback(&st);

@@ -49,6 +49,9 @@ public:
     // Raises DatabaseError (engine) or DbLayerError (client library missing).
     void open(const ConnectionParams &params);
     void close(); // rolls back an open transaction
+    // From another thread: the statement now running on this connection fails
+    // with "operation was cancelled" (DbErrorKind::Cancelled); nothing when none runs.
+    void cancelOperation();
     bool isOpen() const;
     const ConnectionParams &params() const;
 

@@ -141,16 +141,26 @@ Gerador::Resultado Gerador::executa(const Pedido &pedido)
         }
 
         m_log.iniciaExecucao();
-        m_ctx.cancelamento->limpa();
+        if (m_ctx.limpaCancelamento)
+            m_ctx.cancelamento->limpa();
         visao().habilitaEscolhas(false);
         visao().limpaLista();
 
-        if (!m_verificacoes.executa(m_parametros)) {
+        if (!m_verificacoes.executa(m_parametros, m_ctx.cancelamento)) {
+            if (cancelado()) {
+                fechamento();
+                return m_resultado;
+            }
             // The choices stay disabled until "Cancelar".
             m_resultado = Resultado::InterrompidoVerificacao;
             return m_resultado;
         }
     } catch (...) {
+        if (cancelado()) {
+            // The statement the cancel interrupted: a cancelled run, not a failure.
+            fechamento();
+            return m_resultado;
+        }
         m_resultado = Resultado::Falha;
         visao().habilitaEscolhas(true);
         throw;
@@ -194,13 +204,18 @@ Gerador::Resultado Gerador::executa(const Pedido &pedido)
         // Cancelled while waiting on another user's rows: rolled back, ends as a cancel.
         m_ctx.cancelamento->ativa();
     } catch (...) {
-        m_resultado = Resultado::Falha;
-        try {
-            fechamento();
-        } catch (...) {
-            // the first failure is the one the person must see
+        // A failure while the cancel flag is set is the statement the cancel
+        // interrupted: what it wrote was rolled back, its file is left
+        // unfinished, and the run ends as a cancel does.
+        if (!cancelado()) {
+            m_resultado = Resultado::Falha;
+            try {
+                fechamento();
+            } catch (...) {
+                // the first failure is the one the person must see
+            }
+            throw;
         }
-        throw;
     }
     fechamento();
 

@@ -40,6 +40,10 @@ struct ContextoGeracao {
     std::function<void(const QString &mensagem)> trataErroAtualizacao;
     // Seconds the run waits for rows another user holds before it gives up.
     int limiteEspera = 60;
+    // The window clears the flag at each run (a cancel that unblocked the
+    // choices must not stop the next one); a one-run program keeps a Ctrl-C
+    // that came while it connected.
+    bool limpaCancelamento = true;
 };
 
 class Gerador {

@@ -70,27 +70,29 @@ db::Value Verificacoes::valorUnico(const QString &sql, const QString &campo)
     return rs.value(campo);
 }
 
-bool Verificacoes::executa(ParametrosGeracao &p)
+bool Verificacoes::executa(ParametrosGeracao &p, const Cancelamento *cancel)
 {
     const Referencia r = p.referencia;
-    if (!C1_PlanoDeContas(p))
+    // Each check in order; a cancel between two of them stops the run too.
+    const auto segue = [cancel](bool passou) { return passou && !(cancel && cancel->ativo()); };
+    if (!segue(C1_PlanoDeContas(p)))
         return false;
     C2_LarguraNiveis();
-    if (!C3_OrgaoUnidadePadrao(p))
+    if (!segue(C3_OrgaoUnidadePadrao(p)))
         return false;
-    if (!C4_TabelaReceitas(p))
+    if (!segue(C4_TabelaReceitas(p)))
         return false;
     if (!r.ehOrcamento())
         C5_DiarioAtualizado(p);
-    if (!C6_Vinculos(p))
+    if (!segue(C6_Vinculos(p)))
         return false;
-    if (!r.ehOrcamento() && !C7_BalancetesMensais(p))
+    if (!r.ehOrcamento() && !segue(C7_BalancetesMensais(p)))
         return false;
-    if (r.ehSetima() && !C8_Finalizacao())
+    if (r.ehSetima() && !segue(C8_Finalizacao()))
         return false;
-    if (r.ehOitava() && !C9_FinalizacaoPorEntidade())
+    if (r.ehOitava() && !segue(C9_FinalizacaoPorEntidade()))
         return false;
-    return C10_ReceitasNivel11();
+    return segue(C10_ReceitasNivel11());
 }
 
 bool Verificacoes::C1_PlanoDeContas(const ParametrosGeracao &p)

@@ -3,6 +3,7 @@
 // shows its message (and, for two of them, a report) and stops the run; a
 // warning lets it go on. The default-unit check sets the run's default organ
 // and unit.
+#include "base/Cancelamento.h"
 #include "db/Connection.h"
 #include "db/RecordSet.h"
 #include "generator/core/ParametrosGeracao.h"
@@ -14,9 +15,9 @@ class Verificacoes {
 public:
     Verificacoes(db::Connection &conexao, VisaoGeracao &visao);
 
-    // All of them for the parameters; false when one blocked. Fills
-    // orgaoPadrao and unidadePadrao.
-    bool executa(ParametrosGeracao &p);
+    // All of them for the parameters; false when one blocked or the cancel
+    // flag (tested between checks) was set. Fills orgaoPadrao and unidadePadrao.
+    bool executa(ParametrosGeracao &p, const Cancelamento *cancel = nullptr);
 
     bool C1_PlanoDeContas(const ParametrosGeracao &p);
     void C2_LarguraNiveis();

@@ -74,9 +74,9 @@ public:
         return QFile::copy(modelo, params.database);
     }
 
-    // The run; killed after `matarApos` ms unless negative. Its own lock folder:
+    // The run; `sinal` (SIGKILL by default) after `matarApos` ms unless negative. Its own lock folder:
     // a process killed holding the engine's shared memory must not block the others.
-    int roda(const QString &referencia, int matarApos)
+    int roda(const QString &referencia, int matarApos, int sinal = SIGKILL)
     {
         QTemporaryDir trava;
         QProcess p;
@@ -90,12 +90,15 @@ public:
         if (!p.waitForStarted())
             return -3;
         if (matarApos >= 0 && !p.waitForFinished(matarApos)) {
-            ::kill(pid_t(p.processId()), SIGKILL);
-            p.waitForFinished();
-            return -1;
+            ::kill(pid_t(p.processId()), sinal);
+            if (sinal == SIGKILL) {
+                p.waitForFinished(60000);
+                return -1;
+            }
         }
         p.waitForFinished(120000);
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+        // Ended by a signal: -1000 - its number.
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1000 - p.exitCode();
     }
 
     struct Estado {
@@ -134,6 +137,8 @@ class TstInterrupcao : public QObject {
 private slots:
     void mortesAleatorias_data();
     void mortesAleatorias();
+    void sinaisAleatorios_data();
+    void sinaisAleatorios();
 };
 
 void TstInterrupcao::mortesAleatorias_data()
@@ -165,7 +170,8 @@ void TstInterrupcao::mortesAleatorias()
     const quint32 semente = QRandomGenerator::securelySeeded().generate();
     QRandomGenerator aleatorio(semente);
     int mortes = 0, intocados = 0, corrigidosSemTrava = 0, completos = 0;
-    for (int i = 0; i < 26; ++i) {
+    // 26 kills per reference, over both references more than fifty.
+    for (int tentativa = 0; mortes < 26 && tentativa < 80; ++tentativa) {
         QVERIFY(inst.restaura());
         const int apos = int(aleatorio.bounded(qMax(duracao, 50)));
         if (inst.roda(referencia, apos) != -1)
@@ -199,10 +205,50 @@ void TstInterrupcao::mortesAleatorias()
     qInfo("%s: %d mortes (execução completa em %d ms): %d antes de tudo, %d com códigos corrigidos e trava anterior, "
           "%d completas; semente %u",
           qPrintable(referencia), mortes, duracao, intocados, corrigidosSemTrava, completos, semente);
-    QVERIFY(mortes >= 20);
+    QCOMPARE(mortes, 26);
     QVERIFY(inst.restaura());
     const int r = inst.roda(referencia, -1);
     QVERIFY2(r >= 0 && r <= 2, qPrintable(QString::number(r)));
+}
+
+void TstInterrupcao::sinaisAleatorios_data()
+{
+    QTest::addColumn<int>("sinal");
+    QTest::newRow("Ctrl-C") << int(SIGINT);
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+}
+
+// Ctrl-C or SIGTERM at any moment, from the program's start (while it
+// connects) to its end: a cancelled run (130) or a finished one, never a
+// crash, never a failure, and the data never half-changed.
+void TstInterrupcao::sinaisAleatorios()
+{
+    QFETCH(int, sinal);
+    Instalacao inst;
+    const int total = 2 + kLinhasDiario;
+    QVERIFY(inst.restaura());
+    QElapsedTimer t;
+    t.start();
+    QVERIFY(inst.roda(u"07"_s, -1) >= 0);
+    const int duracao = int(t.elapsed());
+    const quint32 semente = QRandomGenerator::securelySeeded().generate();
+    QRandomGenerator aleatorio(semente);
+    int cancelados = 0, terminados = 0, antesDoPrograma = 0;
+    for (int i = 0; i < 15; ++i) {
+        QVERIFY(inst.restaura());
+        const int apos = int(aleatorio.bounded(qMax(duracao, 50)));
+        const int r = inst.roda(u"07"_s, apos, sinal);
+        const QString visto = u"semente %1, sinal após %2 ms: saída %3"_s.arg(semente).arg(apos).arg(r);
+        // The signal's own default action can only end the process before
+        // main has run (nothing touched yet); never a crash, never a failure.
+        QVERIFY2(r == 130 || (r >= 0 && r <= 2) || r == -1000 - sinal, qPrintable(visto));
+        (r == 130 ? cancelados : r >= 0 ? terminados : antesDoPrograma)++;
+        const Instalacao::Estado e = inst.estado();
+        QVERIFY2(e.trava.isValid(), qPrintable(visto));
+        QVERIFY2(e.corrigidos == 0 || e.corrigidos == total, qPrintable(visto));
+    }
+    qInfo("%d cancelados, %d terminados, %d antes do início do programa (execução completa em %d ms); semente %u",
+          cancelados, terminados, antesDoPrograma, duracao, semente);
 }
 
 QTEST_GUILESS_MAIN(TstInterrupcao)
