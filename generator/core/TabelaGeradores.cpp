@@ -1,8 +1,15 @@
 #include "generator/core/TabelaGeradores.h"
 
+#include "files/structure/Credor.h"
+#include "files/structure/Funcao.h"
 #include "files/structure/InfoRemessa.h"
 #include "files/structure/MetasFiscaisAnexoI.h"
 #include "files/structure/Orgao.h"
+#include "files/structure/Programa.h"
+#include "files/structure/ProjetoAtividade.h"
+#include "files/structure/RecursoVinculado.h"
+#include "files/structure/RubricaDespesa.h"
+#include "files/structure/SubFuncao.h"
 #include "files/structure/Unidade.h"
 
 #include <QSet>
@@ -29,12 +36,12 @@ const QList<EntradaGerador> &tabelaGeradores()
     static const QList<EntradaGerador> tabela = {
         {.nome = u"Orgao"_s,                        .bloco = B1, .remessas = Todas,     .definicao = &arquivoOrgao},
         {.nome = u"Unidade"_s,                      .bloco = B1, .remessas = Todas,     .definicao = &arquivoUnidade},
-        {.nome = u"Funcao"_s,                       .bloco = B1, .remessas = Todas},
-        {.nome = u"SubFuncao"_s,                    .bloco = B1, .remessas = Todas},
-        {.nome = u"Programa"_s,                     .bloco = B1, .remessas = Todas},
-        {.nome = u"ProjAtiv"_s,                     .bloco = B1, .remessas = Todas},
-        {.nome = u"RecursoVinculado"_s,             .bloco = B1, .remessas = Todas},
-        {.nome = u"RubricaDespesa"_s,               .bloco = B1, .remessas = Todas},
+        {.nome = u"Funcao"_s,                       .bloco = B1, .remessas = Todas, .definicao = &arquivoFuncao},
+        {.nome = u"SubFuncao"_s,                    .bloco = B1, .remessas = Todas, .definicao = &arquivoSubFuncao},
+        {.nome = u"Programa"_s,                     .bloco = B1, .remessas = Todas, .definicao = &arquivoPrograma},
+        {.nome = u"ProjAtiv"_s,                     .bloco = B1, .remessas = Todas, .definicao = &arquivoProjetoAtividade},
+        {.nome = u"RecursoVinculado"_s,             .bloco = B1, .remessas = Todas, .definicao = &arquivoRecursoVinculado},
+        {.nome = u"RubricaDespesa"_s,               .bloco = B1, .remessas = Todas, .definicao = &arquivoRubricaDespesa},
         {.nome = u"ContaReceita"_s,                 .bloco = B1, .remessas = Todas,
          .produz = {Produto::ListaReceitas, Produto::ListaDeducoes}},
         {.nome = u"Convenio"_s,                     .bloco = B1, .remessas = Todas},
@@ -46,7 +53,7 @@ const QList<EntradaGerador> &tabelaGeradores()
          .precisa = {Produto::ListaReceitas, Produto::ListaDeducoes}},
         {.nome = u"LOADespesa"_s,                   .bloco = B1, .remessas = Orcamento},
         {.nome = u"MetasFiscaisAnexoI"_s,           .bloco = B1, .remessas = Orcamento, .definicao = &arquivoMetasFiscaisAnexoI},
-        {.nome = u"Credor"_s,                       .bloco = B1, .remessas = Periodos},
+        {.nome = u"Credor"_s,                       .bloco = B1, .remessas = Periodos, .definicao = &arquivoCredor},
         {.nome = u"MovimentoContabil"_s,            .bloco = B2, .remessas = Bimestres | Setima},
         {.nome = u"RecDespExtraOrcamentarias"_s,    .bloco = B2, .remessas = Bimestres},
         {.nome = u"Transferencias"_s,               .bloco = B2, .remessas = Bimestres},

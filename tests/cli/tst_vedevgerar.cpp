@@ -2,6 +2,7 @@
 // lock, on a database file laid out as TOLM.INI describes it.
 #include "db/Connection.h"
 #include "db/SqlScript.h"
+#include "tests/generator/ArquivosDaRemessa.h"
 
 #include <QDate>
 #include <QDir>
@@ -115,12 +116,15 @@ void TstVedevGerar::sucesso()
     QVERIFY2(r.codigo == 0, qPrintable(r.erro));
     QCOMPARE(r.erro, u"OK: Arquivos gerados com sucesso!\n"_s);
     const QStringList linhas = r.saida.split(u'\n', Qt::SkipEmptyParts);
-    QCOMPARE(linhas.size(), 4);
+    const QStringList arquivos = test::arquivosDaRemessa(Referencia::orcamento());
+    QCOMPARE(linhas.size(), arquivos.size());
+    for (qsizetype i = 0; i < linhas.size(); ++i)
+        QVERIFY2(linhas[i].startsWith(arquivos[i] + u'\t'), qPrintable(linhas[i]));
     QVERIFY(linhas[0].startsWith(u"Orgao.xml\tArquivo Gerado com Sucesso\t1\t0,"_s));
     QVERIFY(linhas[0].endsWith(u" Kb"_s));
     QVERIFY(linhas[1].startsWith(u"UnidadeOrcamentaria.xml\tArquivo sem Registros\t0\t0,"_s));
-    QVERIFY(linhas[2].startsWith(u"MetaFiscalAnexoI.xml\tArquivo Gerado com Sucesso\t1\t"_s));
-    QVERIFY(linhas[3].startsWith(u"InfoRemessa.xml\tArquivo Gerado com Sucesso\t1\t"_s));
+    QVERIFY(r.saida.contains(u"MetaFiscalAnexoI.xml\tArquivo Gerado com Sucesso\t1\t"_s));
+    QVERIFY(linhas.last().startsWith(u"InfoRemessa.xml\tArquivo Gerado com Sucesso\t1\t"_s));
     QVERIFY(QFileInfo::exists(inst.raiz + u"saida/ORC_INICIAL/InfoRemessa.xml"_s));
     QVERIFY(!inst.trava().isValid()); // the budget does not lock the journal
     // The run's choices are remembered for the window.

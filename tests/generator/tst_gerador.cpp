@@ -8,6 +8,7 @@
 #include "generator/core/TravaDiario.h"
 #include "generator/core/Verificacoes.h"
 #include "base/TextoBr.h"
+#include "tests/generator/ArquivosDaRemessa.h"
 #include "tests/generator/Instalacao.h"
 #include "tests/generator/UmGerador.h"
 #include "tests/generator/VisaoGravadora.h"
@@ -611,8 +612,10 @@ void TstGerador::resumoEExecucao()
     QStringList arquivos;
     for (const auto &l : c.visao.linhas)
         arquivos << l.arquivo;
-    QCOMPARE(arquivos, (QStringList{u"Orgao.xml"_s, u"UnidadeOrcamentaria.xml"_s, u"InfoRemessa.xml"_s}));
-    QCOMPARE(c.visao.avancosGerais, 3);
+    QCOMPARE(arquivos, test::arquivosDaRemessa(Referencia::setima()));
+    QCOMPARE(arquivos.first(), u"Orgao.xml"_s);
+    QCOMPARE(arquivos.last(), u"InfoRemessa.xml"_s);
+    QCOMPARE(c.visao.avancosGerais, int(arquivos.size()));
     QCOMPARE(c.visao.escolhas, (QList<bool>{false, true}));
     QCOMPARE(c.trava(), QVariant(QDate(2014, 12, 31)));
     db::RecordSet salvo;
@@ -653,7 +656,7 @@ void TstGerador::cancelamento()
     // A new run starts clean.
     c.visao.aoProcessar = {};
     QCOMPARE(c.roda(u"02 - BIMESTRE"_s), Gerador::Resultado::Sucesso);
-    QCOMPARE(c.visao.linhas.size(), 3);
+    QCOMPARE(c.visao.linhas.size(), test::arquivosDaRemessa(Referencia::bimestre(2)).size());
 }
 
 void TstGerador::cancelamentoEntreRegistros()

@@ -6,6 +6,7 @@
 #include "files/structure/InfoRemessa.h"
 #include "generator/core/Gerador.h"
 #include "generator/core/TabelaGeradores.h"
+#include "tests/generator/ArquivosDaRemessa.h"
 #include "tests/generator/Instalacao.h"
 #include "tests/generator/UmGerador.h"
 #include "tests/generator/VisaoGravadora.h"
@@ -123,18 +124,15 @@ void TstGeradores::remessa_data()
     QTest::addColumn<QString>("pasta");
     QTest::addColumn<QStringList>("arquivos");
     QTest::addColumn<QStringList>("log");
-    QTest::newRow("00") << u"00 - ORÇAMENTO"_s << u"ORC_INICIAL"_s
-        << QStringList{u"Orgao.xml"_s, u"UnidadeOrcamentaria.xml"_s, u"MetaFiscalAnexoI.xml"_s, u"InfoRemessa.xml"_s}
-        << QStringList{u"UnidadeOrcamentaria.xml|Impeditivo|Identificador da Unidade Orçamentária 10301 deverá ser informado!!!"_s};
-    QTest::newRow("01") << u"01 - BIMESTRE"_s << u"BIM012014"_s
-        << QStringList{u"Orgao.xml"_s, u"UnidadeOrcamentaria.xml"_s, u"InfoRemessa.xml"_s}
-        << QStringList{u"UnidadeOrcamentaria.xml|Impeditivo|Identificador da Unidade Orçamentária 10301 deverá ser informado!!!"_s};
-    QTest::newRow("02") << u"02 - BIMESTRE"_s << u"BIM022014"_s
-        << QStringList{u"Orgao.xml"_s, u"UnidadeOrcamentaria.xml"_s, u"InfoRemessa.xml"_s}
-        << QStringList{u"UnidadeOrcamentaria.xml|Impeditivo|Identificador da Unidade Orçamentária 10301 deverá ser informado!!!"_s};
-    QTest::newRow("08") << u"08ª  REMESSA"_s << u"BIM082014"_s
-        << QStringList{u"Orgao.xml"_s, u"UnidadeOrcamentaria.xml"_s, u"InfoRemessa.xml"_s}
-        << QStringList{u"UnidadeOrcamentaria.xml|Impeditivo|Identificador da Unidade Orçamentária 10301 deverá ser informado!!!"_s};
+    const QString semIdentificador = u"UnidadeOrcamentaria.xml|Impeditivo|Identificador da Unidade Orçamentária 10301 deverá ser informado!!!"_s;
+    QTest::newRow("00") << u"00 - ORÇAMENTO"_s << u"ORC_INICIAL"_s << test::arquivosDaRemessa(Referencia::orcamento())
+        << QStringList{semIdentificador};
+    QTest::newRow("01") << u"01 - BIMESTRE"_s << u"BIM012014"_s << test::arquivosDaRemessa(Referencia::bimestre(1))
+        << QStringList{semIdentificador};
+    QTest::newRow("02") << u"02 - BIMESTRE"_s << u"BIM022014"_s << test::arquivosDaRemessa(Referencia::bimestre(2))
+        << QStringList{semIdentificador};
+    QTest::newRow("08") << u"08ª  REMESSA"_s << u"BIM082014"_s << test::arquivosDaRemessa(Referencia::oitava())
+        << QStringList{semIdentificador};
 }
 
 void TstGeradores::remessa()
