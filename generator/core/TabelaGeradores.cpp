@@ -1,10 +1,13 @@
 #include "generator/core/TabelaGeradores.h"
 
+#include "files/structure/Convenio.h"
 #include "files/structure/Credor.h"
+#include "files/structure/DividaConsolidada.h"
 #include "files/structure/Funcao.h"
 #include "files/structure/InfoRemessa.h"
 #include "files/structure/MetasFiscaisAnexoI.h"
 #include "files/structure/Orgao.h"
+#include "files/structure/Precatorio.h"
 #include "files/structure/Programa.h"
 #include "files/structure/ProjetoAtividade.h"
 #include "files/structure/RecursoVinculado.h"
@@ -44,9 +47,9 @@ const QList<EntradaGerador> &tabelaGeradores()
         {.nome = u"RubricaDespesa"_s,               .bloco = B1, .remessas = Todas, .definicao = &arquivoRubricaDespesa},
         {.nome = u"ContaReceita"_s,                 .bloco = B1, .remessas = Todas,
          .produz = {Produto::ListaReceitas, Produto::ListaDeducoes}},
-        {.nome = u"Convenio"_s,                     .bloco = B1, .remessas = Todas},
-        {.nome = u"DividaConsolidada"_s,            .bloco = B1, .remessas = Todas},
-        {.nome = u"Precatorio"_s,                   .bloco = B1, .remessas = Todas},
+        {.nome = u"Convenio"_s,                     .bloco = B1, .remessas = Todas, .definicao = &arquivoConvenio},
+        {.nome = u"DividaConsolidada"_s,            .bloco = B1, .remessas = Todas, .definicao = &arquivoDividaConsolidada},
+        {.nome = u"Precatorio"_s,                   .bloco = B1, .remessas = Todas, .definicao = &arquivoPrecatorio},
         {.nome = u"LeisOrcamentarias"_s,            .bloco = B1, .remessas = Orcamento},
         {.nome = u"PPA"_s,                          .bloco = B1, .remessas = Orcamento},
         {.nome = u"LOAReceita"_s,                   .bloco = B1, .remessas = Orcamento,
