@@ -7,6 +7,7 @@
 #include "files/structure/InfoRemessa.h"
 #include "files/structure/MetasFiscaisAnexoI.h"
 #include "files/structure/Orgao.h"
+#include "files/structure/Ppa.h"
 #include "files/structure/Precatorio.h"
 #include "files/structure/Programa.h"
 #include "files/structure/ProjetoAtividade.h"
@@ -51,7 +52,7 @@ const QList<EntradaGerador> &tabelaGeradores()
         {.nome = u"DividaConsolidada"_s,            .bloco = B1, .remessas = Todas, .definicao = &arquivoDividaConsolidada},
         {.nome = u"Precatorio"_s,                   .bloco = B1, .remessas = Todas, .definicao = &arquivoPrecatorio},
         {.nome = u"LeisOrcamentarias"_s,            .bloco = B1, .remessas = Orcamento},
-        {.nome = u"PPA"_s,                          .bloco = B1, .remessas = Orcamento},
+        {.nome = u"PPA"_s,                          .bloco = B1, .remessas = Orcamento, .definicao = &arquivoPpa},
         {.nome = u"LOAReceita"_s,                   .bloco = B1, .remessas = Orcamento,
          .precisa = {Produto::ListaReceitas, Produto::ListaDeducoes}},
         {.nome = u"LOADespesa"_s,                   .bloco = B1, .remessas = Orcamento},
