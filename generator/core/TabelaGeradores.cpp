@@ -1,10 +1,13 @@
 #include "generator/core/TabelaGeradores.h"
 
+#include "files/structure/AlteracaoLei.h"
 #include "files/structure/Convenio.h"
 #include "files/structure/Credor.h"
+#include "files/structure/DecretoAlteracaoOrcamentaria.h"
 #include "files/structure/DividaConsolidada.h"
 #include "files/structure/Funcao.h"
 #include "files/structure/InfoRemessa.h"
+#include "files/structure/LeiOrcamentaria.h"
 #include "files/structure/MetasFiscaisAnexoI.h"
 #include "files/structure/Orgao.h"
 #include "files/structure/Ppa.h"
@@ -51,7 +54,7 @@ const QList<EntradaGerador> &tabelaGeradores()
         {.nome = u"Convenio"_s,                     .bloco = B1, .remessas = Todas, .definicao = &arquivoConvenio},
         {.nome = u"DividaConsolidada"_s,            .bloco = B1, .remessas = Todas, .definicao = &arquivoDividaConsolidada},
         {.nome = u"Precatorio"_s,                   .bloco = B1, .remessas = Todas, .definicao = &arquivoPrecatorio},
-        {.nome = u"LeisOrcamentarias"_s,            .bloco = B1, .remessas = Orcamento},
+        {.nome = u"LeisOrcamentarias"_s,            .bloco = B1, .remessas = Orcamento, .definicao = &arquivoLeiOrcamentaria},
         {.nome = u"PPA"_s,                          .bloco = B1, .remessas = Orcamento, .definicao = &arquivoPpa},
         {.nome = u"LOAReceita"_s,                   .bloco = B1, .remessas = Orcamento,
          .precisa = {Produto::ListaReceitas, Produto::ListaDeducoes}},
@@ -61,8 +64,8 @@ const QList<EntradaGerador> &tabelaGeradores()
         {.nome = u"MovimentoContabil"_s,            .bloco = B2, .remessas = Bimestres | Setima},
         {.nome = u"RecDespExtraOrcamentarias"_s,    .bloco = B2, .remessas = Bimestres},
         {.nome = u"Transferencias"_s,               .bloco = B2, .remessas = Bimestres},
-        {.nome = u"AlteracoesLeis"_s,               .bloco = B2, .remessas = Periodos},
-        {.nome = u"DecretoAlteracaoOrcamentaria"_s, .bloco = B2, .remessas = Periodos},
+        {.nome = u"AlteracoesLeis"_s,               .bloco = B2, .remessas = Periodos, .definicao = &arquivoAlteracaoLei},
+        {.nome = u"DecretoAlteracaoOrcamentaria"_s, .bloco = B2, .remessas = Periodos, .definicao = &arquivoDecretoAlteracaoOrcamentaria},
         {.nome = u"BalanceteDespesa"_s,             .bloco = B2, .remessas = Periodos},
         {.nome = u"BalanceteVerificacao"_s,         .bloco = B2, .remessas = Periodos},
         {.nome = u"BalanceteReceita"_s,             .bloco = B2, .remessas = Periodos,

@@ -111,6 +111,10 @@ void TstVedevGerar::sucesso()
 {
     Instalacao inst;
     QVERIFY(QFileInfo(inst.programa).isExecutable());
+    // the laws a clean budget remittance needs
+    inst.sql(u"INSERT INTO PPA_CADASTRO (CODLEI, MODULO, LEI, DTLEI, DTPUBL) VALUES (1, 'PPA', '980/2013', '28.08.2013', '30.08.2013')"_s);
+    inst.sql(u"INSERT INTO PPA_CADASTRO (CODLEI, MODULO, LEI, DTLEI, DTPUBL) VALUES (2, 'LDO', '1.085/2013', '10.07.2013', '12.07.2013')"_s);
+    inst.sql(u"INSERT INTO PARAMORC (LEI, DTLEI, DTPUBLICACAO, PERCE) VALUES ('1.102/2013', '15.12.2013', '18.12.2013', 30)"_s);
     // TOLM.INI beside the program: no --config needed. The folder without a trailing slash.
     const auto r = inst.roda({u"--referencia"_s, u"00"_s, u"--entidade"_s, u"1"_s, u"--pasta"_s, inst.raiz + u"saida"_s});
     QVERIFY2(r.codigo == 0, qPrintable(r.erro));

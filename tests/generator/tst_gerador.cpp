@@ -479,6 +479,7 @@ void TstGerador::orcamentoPulaC5eC7()
     c.inst.db.exec(u"INSERT INTO ORDPAG (ORDPG, EMPRESA, DTPAG, COMP) VALUES (1, 1, '10.02.2014', 'S')"_s);
     c.inst.db.exec(u"INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA) VALUES (1, 1, '11120000', 'N')"_s);
     c.inst.db.exec(u"INSERT INTO RECEIT (NLANC, FICHA, DTLAN, VAREC) VALUES (1, 1, '15.01.2014', 10)"_s);
+    c.inst.preencheLeisDoOrcamento();
     QCOMPARE(c.roda(u"00"_s), Gerador::Resultado::Sucesso);
     QCOMPARE(c.textos(), QStringList{u"Arquivos gerados com sucesso!"_s});
     QVERIFY(!c.trava().isValid()); // the budget locks nothing
