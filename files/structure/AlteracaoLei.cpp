@@ -8,59 +8,28 @@ namespace vedev {
 
 namespace {
 
-// The budget change laws (through the allocation changes of the entity's
-// lines, the budget law itself left out) and the plan change laws, reported
-// under the suite's main entity.
+// The budget change laws of the entity's lines, the budget law itself left out.
+const QString kLeisDoOrcamento = u"SELECT DISTINCT C.empresa,  D.CGC AS CODUNDGESTORA,(SELECT CADCLI.MEXER FROM CADCLI) AS EXERCICIO, A.LEI AS NUMLEIALTERACAO, (SELECT FIRST 1 coalesce(cast(W.DATAPUB as date), cast(W.DTLEI as date)) from CADDECRETO W WHERE w.LEI = a.LEI) as DATAPUBLEIALTERACAO, '03' AS LEI FROM CADDECRETO A INNER JOIN DESALD B ON B.DECRETO = A.DECRETO INNER JOIN DESDIS C ON C.FICHA = B.FICHA INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA WHERE NOT EXISTS (SELECT Z.LEI FROM PARAMORC Z WHERE Z.LEI = A.lei AND EXTRACT(YEAR FROM A.DTLEI) = EXTRACT(YEAR FROM Z.DTLEI)) AND "_s;
+// The plan change laws, under the suite's main entity.
+const QString kLeisDoPpa =
+    u" "_s + u"UNION ALL "_s + u" "_s + u"SELECT B.EMPRESA, B.CGC AS CODUNDGESTORA, "_s
+    + u"(SELECT CADCLI.MEXER FROM CADCLI) AS EXERCICIO, "_s + u"A.LEI AS NUMLEIALTERACAO, "_s
+    + u"A.DTPUBL AS DATAPUBLEIALTERACAO, "_s + u"'01' AS LEI "_s + u"FROM PPA_CADASTRO A "_s
+    + u"INNER JOIN TABEMPRESA B ON B.EMPRESA = (SELECT CADCLI.EMPRESA FROM CADCLI) "_s + u"WHERE "_s;
+
+// The laws of the decrees of the period and the plan change laws in force from the period.
 Consulta consulta(const ParametrosGeracao &p)
 {
     if (p.referencia.ehSetima() || p.referencia.ehOitava()) {
-        return {u"SELECT DISTINCT C.empresa,  D.CGC AS CODUNDGESTORA,(SELECT CADCLI.MEXER FROM CADCLI) AS EXERCICIO, A.LEI AS NUMLEIALTERACAO, (SELECT FIRST 1 coalesce(cast(W.DATAPUB as date), cast(W.DTLEI as date)) from CADDECRETO W WHERE w.LEI = a.LEI) as DATAPUBLEIALTERACAO, '03' AS LEI FROM CADDECRETO A INNER JOIN DESALD B ON B.DECRETO = A.DECRETO INNER JOIN DESDIS C ON C.FICHA = B.FICHA INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA WHERE NOT EXISTS (SELECT Z.LEI FROM PARAMORC Z WHERE Z.LEI = A.lei AND EXTRACT(YEAR FROM A.DTLEI) = EXTRACT(YEAR FROM Z.DTLEI)) AND (A.DTLAN >= '"_s
-                    + p.dtiniSql()
-                    + u"' AND A.DTLAN <= '"_s
-                    + p.dtfimSql()
-                    + u"') "_s
-                    + u" "_s
-                    + u"UNION ALL "_s
-                    + u" "_s
-                    + u"SELECT B.EMPRESA, B.CGC AS CODUNDGESTORA, "_s
-                    + u"(SELECT CADCLI.MEXER FROM CADCLI) AS EXERCICIO, "_s
-                    + u"A.LEI AS NUMLEIALTERACAO, "_s
-                    + u"A.DTPUBL AS DATAPUBLEIALTERACAO, "_s
-                    + u"'01' AS LEI "_s
-                    + u"FROM PPA_CADASTRO A "_s
-                    + u"INNER JOIN TABEMPRESA B ON B.EMPRESA = (SELECT CADCLI.EMPRESA FROM CADCLI) "_s
-                    + u"WHERE "_s
-                    + u"    (A.MODULO = 'ALT') "_s
-                    + u"AND (A.DTINIALT >= '"_s
-                    + p.dtiniSql()
-                    + u"' AND A.DTINIALT <= '"_s
-                    + p.dtfimSql()
-                    + u"')"_s,
+        return {kLeisDoOrcamento + u"(A.DTLAN >= '"_s + p.dtiniSql() + u"' AND A.DTLAN <= '"_s + p.dtfimSql() + u"') "_s + kLeisDoPpa
+                    + u"    (A.MODULO = 'ALT') "_s + u"AND (A.DTINIALT >= '"_s + p.dtiniSql()
+                    + u"' AND A.DTINIALT <= '"_s + p.dtfimSql() + u"')"_s,
                 true};
     }
-    return {u"SELECT DISTINCT C.empresa,  D.CGC AS CODUNDGESTORA,(SELECT CADCLI.MEXER FROM CADCLI) AS EXERCICIO, A.LEI AS NUMLEIALTERACAO, (SELECT FIRST 1 coalesce(cast(W.DATAPUB as date), cast(W.DTLEI as date)) from CADDECRETO W WHERE w.LEI = a.LEI) as DATAPUBLEIALTERACAO, '03' AS LEI FROM CADDECRETO A INNER JOIN DESALD B ON B.DECRETO = A.DECRETO INNER JOIN DESDIS C ON C.FICHA = B.FICHA INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA WHERE NOT EXISTS (SELECT Z.LEI FROM PARAMORC Z WHERE Z.LEI = A.lei AND EXTRACT(YEAR FROM A.DTLEI) = EXTRACT(YEAR FROM Z.DTLEI)) AND EXTRACT(MONTH FROM A.DTLAN) IN ('"_s
-                + p.Mes1()
-                + u"','"_s
-                + p.Mes2()
-                + u"') "_s
-                + u"AND EXTRACT(YEAR FROM A.DTLAN) = (SELECT CADCLI.MEXER FROM CADCLI) "_s
-                + u" "_s
-                + u"UNION ALL "_s
-                + u" "_s
-                + u"SELECT B.EMPRESA, B.CGC AS CODUNDGESTORA, "_s
-                + u"(SELECT CADCLI.MEXER FROM CADCLI) AS EXERCICIO, "_s
-                + u"A.LEI AS NUMLEIALTERACAO, "_s
-                + u"A.DTPUBL AS DATAPUBLEIALTERACAO, "_s
-                + u"'01' AS LEI "_s
-                + u"FROM PPA_CADASTRO A "_s
-                + u"INNER JOIN TABEMPRESA B ON B.EMPRESA = (SELECT CADCLI.EMPRESA FROM CADCLI) "_s
-                + u"WHERE A.MODULO = 'ALT' "_s
-                + u"AND EXTRACT(MONTH FROM A.DTINIALT) IN ('"_s
-                + p.Mes1()
-                + u"','"_s
-                + p.Mes2()
-                + u"') "_s
-                + u"AND EXTRACT(YEAR FROM A.DTINIALT) = (SELECT CADCLI.MEXER FROM CADCLI) "_s,
+    return {kLeisDoOrcamento + u"EXTRACT(MONTH FROM A.DTLAN) IN ('"_s + p.Mes1() + u"','"_s + p.Mes2() + u"') "_s
+                + u"AND EXTRACT(YEAR FROM A.DTLAN) = (SELECT CADCLI.MEXER FROM CADCLI) "_s + kLeisDoPpa
+                + u"A.MODULO = 'ALT' "_s + u"AND EXTRACT(MONTH FROM A.DTINIALT) IN ('"_s + p.Mes1() + u"','"_s
+                + p.Mes2() + u"') "_s + u"AND EXTRACT(YEAR FROM A.DTINIALT) = (SELECT CADCLI.MEXER FROM CADCLI) "_s,
             true};
 }
 
