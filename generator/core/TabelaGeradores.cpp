@@ -9,9 +9,23 @@
 #include "files/execution/PagamentoFinanceiro.h"
 #include "files/execution/ReceitaDespesaExtraOrcamentaria.h"
 #include "files/execution/Transferencia.h"
+#include "files/structure/AlteracaoLei.h"
+#include "files/structure/Convenio.h"
+#include "files/structure/Credor.h"
+#include "files/structure/DecretoAlteracaoOrcamentaria.h"
+#include "files/structure/DividaConsolidada.h"
+#include "files/structure/Funcao.h"
 #include "files/structure/InfoRemessa.h"
+#include "files/structure/LeiOrcamentaria.h"
 #include "files/structure/MetasFiscaisAnexoI.h"
 #include "files/structure/Orgao.h"
+#include "files/structure/Ppa.h"
+#include "files/structure/Precatorio.h"
+#include "files/structure/Programa.h"
+#include "files/structure/ProjetoAtividade.h"
+#include "files/structure/RecursoVinculado.h"
+#include "files/structure/RubricaDespesa.h"
+#include "files/structure/SubFuncao.h"
 #include "files/structure/Unidade.h"
 
 #include <QSet>
@@ -38,29 +52,29 @@ const QList<EntradaGerador> &tabelaGeradores()
     static const QList<EntradaGerador> tabela = {
         {.nome = u"Orgao"_s,                        .bloco = B1, .remessas = Todas,     .definicao = &arquivoOrgao},
         {.nome = u"Unidade"_s,                      .bloco = B1, .remessas = Todas,     .definicao = &arquivoUnidade},
-        {.nome = u"Funcao"_s,                       .bloco = B1, .remessas = Todas},
-        {.nome = u"SubFuncao"_s,                    .bloco = B1, .remessas = Todas},
-        {.nome = u"Programa"_s,                     .bloco = B1, .remessas = Todas},
-        {.nome = u"ProjAtiv"_s,                     .bloco = B1, .remessas = Todas},
-        {.nome = u"RecursoVinculado"_s,             .bloco = B1, .remessas = Todas},
-        {.nome = u"RubricaDespesa"_s,               .bloco = B1, .remessas = Todas},
+        {.nome = u"Funcao"_s,                       .bloco = B1, .remessas = Todas, .definicao = &arquivoFuncao},
+        {.nome = u"SubFuncao"_s,                    .bloco = B1, .remessas = Todas, .definicao = &arquivoSubFuncao},
+        {.nome = u"Programa"_s,                     .bloco = B1, .remessas = Todas, .definicao = &arquivoPrograma},
+        {.nome = u"ProjAtiv"_s,                     .bloco = B1, .remessas = Todas, .definicao = &arquivoProjetoAtividade},
+        {.nome = u"RecursoVinculado"_s,             .bloco = B1, .remessas = Todas, .definicao = &arquivoRecursoVinculado},
+        {.nome = u"RubricaDespesa"_s,               .bloco = B1, .remessas = Todas, .definicao = &arquivoRubricaDespesa},
         {.nome = u"ContaReceita"_s,                 .bloco = B1, .remessas = Todas,
          .produz = {Produto::ListaReceitas, Produto::ListaDeducoes}},
-        {.nome = u"Convenio"_s,                     .bloco = B1, .remessas = Todas},
-        {.nome = u"DividaConsolidada"_s,            .bloco = B1, .remessas = Todas},
-        {.nome = u"Precatorio"_s,                   .bloco = B1, .remessas = Todas},
-        {.nome = u"LeisOrcamentarias"_s,            .bloco = B1, .remessas = Orcamento},
-        {.nome = u"PPA"_s,                          .bloco = B1, .remessas = Orcamento},
+        {.nome = u"Convenio"_s,                     .bloco = B1, .remessas = Todas, .definicao = &arquivoConvenio},
+        {.nome = u"DividaConsolidada"_s,            .bloco = B1, .remessas = Todas, .definicao = &arquivoDividaConsolidada},
+        {.nome = u"Precatorio"_s,                   .bloco = B1, .remessas = Todas, .definicao = &arquivoPrecatorio},
+        {.nome = u"LeisOrcamentarias"_s,            .bloco = B1, .remessas = Orcamento, .definicao = &arquivoLeiOrcamentaria},
+        {.nome = u"PPA"_s,                          .bloco = B1, .remessas = Orcamento, .definicao = &arquivoPpa},
         {.nome = u"LOAReceita"_s,                   .bloco = B1, .remessas = Orcamento,
          .precisa = {Produto::ListaReceitas, Produto::ListaDeducoes}},
         {.nome = u"LOADespesa"_s,                   .bloco = B1, .remessas = Orcamento},
         {.nome = u"MetasFiscaisAnexoI"_s,           .bloco = B1, .remessas = Orcamento, .definicao = &arquivoMetasFiscaisAnexoI},
-        {.nome = u"Credor"_s,                       .bloco = B1, .remessas = Periodos},
+        {.nome = u"Credor"_s,                       .bloco = B1, .remessas = Periodos, .definicao = &arquivoCredor},
         {.nome = u"MovimentoContabil"_s,            .bloco = B2, .remessas = Bimestres | Setima},
         {.nome = u"RecDespExtraOrcamentarias"_s,    .bloco = B2, .remessas = Bimestres, .definicao = &arquivoReceitaDespesaExtraOrcamentaria},
         {.nome = u"Transferencias"_s,               .bloco = B2, .remessas = Bimestres, .definicao = &arquivoTransferencia},
-        {.nome = u"AlteracoesLeis"_s,               .bloco = B2, .remessas = Periodos},
-        {.nome = u"DecretoAlteracaoOrcamentaria"_s, .bloco = B2, .remessas = Periodos},
+        {.nome = u"AlteracoesLeis"_s,               .bloco = B2, .remessas = Periodos, .definicao = &arquivoAlteracaoLei},
+        {.nome = u"DecretoAlteracaoOrcamentaria"_s, .bloco = B2, .remessas = Periodos, .definicao = &arquivoDecretoAlteracaoOrcamentaria},
         {.nome = u"BalanceteDespesa"_s,             .bloco = B2, .remessas = Periodos,  .definicao = &arquivoBalanceteDespesa},
         {.nome = u"BalanceteVerificacao"_s,         .bloco = B2, .remessas = Periodos},
         {.nome = u"BalanceteReceita"_s,             .bloco = B2, .remessas = Periodos,

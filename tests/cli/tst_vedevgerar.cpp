@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/SqlScript.h"
 #include "db/StatementLog.h"
+#include "tests/generator/ArquivosDaRemessa.h"
 
 #include <QDate>
 #include <QDir>
@@ -119,17 +120,24 @@ void TstVedevGerar::sucesso()
 {
     Instalacao inst;
     QVERIFY(QFileInfo(inst.programa).isExecutable());
+    // the laws a clean budget remittance needs
+    inst.sql(u"INSERT INTO PPA_CADASTRO (CODLEI, MODULO, LEI, DTLEI, DTPUBL) VALUES (1, 'PPA', '980/2013', '28.08.2013', '30.08.2013')"_s);
+    inst.sql(u"INSERT INTO PPA_CADASTRO (CODLEI, MODULO, LEI, DTLEI, DTPUBL) VALUES (2, 'LDO', '1.085/2013', '10.07.2013', '12.07.2013')"_s);
+    inst.sql(u"INSERT INTO PARAMORC (LEI, DTLEI, DTPUBLICACAO, PERCE) VALUES ('1.102/2013', '15.12.2013', '18.12.2013', 30)"_s);
     // TOLM.INI beside the program: no --config needed. The folder without a trailing slash.
     const auto r = inst.roda({u"--referencia"_s, u"00"_s, u"--entidade"_s, u"1"_s, u"--pasta"_s, inst.raiz + u"saida"_s});
     QVERIFY2(r.codigo == 0, qPrintable(r.erro));
     QCOMPARE(r.erro, u"OK: Arquivos gerados com sucesso!\n"_s);
     const QStringList linhas = r.saida.split(u'\n', Qt::SkipEmptyParts);
-    QCOMPARE(linhas.size(), 4);
+    const QStringList arquivos = test::arquivosDaRemessa(Referencia::orcamento());
+    QCOMPARE(linhas.size(), arquivos.size());
+    for (qsizetype i = 0; i < linhas.size(); ++i)
+        QVERIFY2(linhas[i].startsWith(arquivos[i] + u'\t'), qPrintable(linhas[i]));
     QVERIFY(linhas[0].startsWith(u"Orgao.xml\tArquivo Gerado com Sucesso\t1\t0,"_s));
     QVERIFY(linhas[0].endsWith(u" Kb"_s));
     QVERIFY(linhas[1].startsWith(u"UnidadeOrcamentaria.xml\tArquivo sem Registros\t0\t0,"_s));
-    QVERIFY(linhas[2].startsWith(u"MetaFiscalAnexoI.xml\tArquivo Gerado com Sucesso\t1\t"_s));
-    QVERIFY(linhas[3].startsWith(u"InfoRemessa.xml\tArquivo Gerado com Sucesso\t1\t"_s));
+    QVERIFY(r.saida.contains(u"MetaFiscalAnexoI.xml\tArquivo Gerado com Sucesso\t1\t"_s));
+    QVERIFY(linhas.last().startsWith(u"InfoRemessa.xml\tArquivo Gerado com Sucesso\t1\t"_s));
     QVERIFY(QFileInfo::exists(inst.raiz + u"saida/ORC_INICIAL/InfoRemessa.xml"_s));
     QVERIFY(!inst.trava().isValid()); // the budget does not lock the journal
     // The run's choices are remembered for the window.

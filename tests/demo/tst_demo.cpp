@@ -302,6 +302,44 @@ private slots:
         }
     }
 
+    // The faults of the structure files, each where a run of the prefecture's 1st bimester or budget finds it.
+    void structureFaultsAreThere_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("programa sem público") << u"SELECT COUNT(*) FROM TABPROGRAMA P WHERE P.PUBLICO IS NULL AND EXISTS "
+                                                 u"(SELECT 1 FROM DESDIS D WHERE D.PROGRAMA = P.PROGRAMA)"_s;
+        QTest::newRow("vínculo sem tipo") << u"SELECT COUNT(*) FROM TCEAL_VINCULO WHERE ANO = 2025 AND TIPO IS NULL"_s;
+        for (const QString &doc : {u"F.INSMF = ''"_s, u"F.INSMF IS NULL"_s, u"F.INSMF = '12.ABC.345/01DE-35'"_s})
+            QTest::newRow(qPrintable(u"credor "_s + doc))
+                << u"SELECT COUNT(DISTINCT EXTRACT(MONTH FROM B.DATAE)) FROM DESPES B INNER JOIN DESFOR F ON F.CODIF = B.CODIF "
+                   u"INNER JOIN DESDIS C ON C.FICHA = B.FICHA WHERE C.EMPRESA = 1 AND C.EXTRA = 'N' AND "_s + doc;
+        QTest::newRow("credor sem cadastro") << u"SELECT COUNT(*) FROM DESPES B LEFT JOIN DESFOR F ON F.CODIF = B.CODIF "
+                                                u"WHERE F.CODIF IS NULL AND B.CODIF IS NOT NULL AND EXTRACT(MONTH FROM B.DATAE) <= 2"_s;
+        QTest::newRow("meta zero com valor") << u"SELECT COUNT(*) FROM PPA_ACOES WHERE META4 = 0 AND ANO4 > 0 AND EMPRESA = 1"_s;
+        QTest::newRow("LDO sem datas") << u"SELECT COUNT(*) FROM PPA_CADASTRO WHERE MODULO = 'LDO' AND DTLEI IS NULL AND DTPUBL IS NULL"_s;
+        QTest::newRow("duas leis do PPA") << u"SELECT COUNT(*) - 1 FROM PPA_CADASTRO WHERE MODULO = 'PPA'"_s;
+        QTest::newRow("duas leis orçamentárias") << u"SELECT COUNT(*) - 1 FROM PARAMORC"_s;
+        QTest::newRow("decreto sem lei") << u"SELECT COUNT(*) FROM CADDECRETO E INNER JOIN DESALD A ON A.DECRETO = E.DECRETO "
+                                            u"INNER JOIN DESDIS B ON B.FICHA = A.FICHA WHERE E.LEI IS NULL AND B.EMPRESA = 1 "
+                                            u"AND EXTRACT(MONTH FROM A.DTLAN) = 2"_s;
+        QTest::newRow("alteração sem tipo") << u"SELECT COUNT(*) FROM DESALD WHERE IE = 6 AND EXTRACT(MONTH FROM DTLAN) = 2"_s;
+        QTest::newRow("alteração de vínculo sem código") << u"SELECT COUNT(*) FROM DESALD A INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
+                                                            u"INNER JOIN VINCODIGO V ON V.VINGRUPO = B.VINGRUPO AND V.VINCODIGO = "
+                                                            u"B.VINCODIGO WHERE V.VINCULO_TCE = '' AND B.EMPRESA = 1"_s;
+        QTest::newRow("decreto não cadastrado") << u"SELECT COUNT(*) FROM DESALD A LEFT JOIN CADDECRETO E ON E.DECRETO = A.DECRETO "
+                                                   u"WHERE E.DECRETO IS NULL AND EXTRACT(MONTH FROM A.DTLAN) = 2"_s;
+        QTest::newRow("convênio sem parceiro") << u"SELECT COUNT(*) FROM CADCONV A LEFT JOIN DESFOR B ON B.CODIF = A.CODIF "
+                                                  u"WHERE B.CODIF IS NULL AND A.EMPRESA = 1 AND A.VALOR > 0"_s;
+        QTest::newRow("convênio sem vínculo") << u"SELECT COUNT(*) FROM CADCONV A LEFT JOIN VINCODIGO W ON W.VINGRUPO = A.VINGRUPO "
+                                                 u"AND W.VINCODIGO = A.VINCODIGO WHERE W.VINGRUPO IS NULL AND A.EMPRESA = 1"_s;
+    }
+
+    void structureFaultsAreThere()
+    {
+        QFETCH(QString, sql);
+        QVERIFY2(inteiro(sql) > 0, qPrintable(sql));
+    }
+
     void refusesANonEmptyFolderAndIsDeterministic()
     {
         // Not empty: refused with a message, nothing touched.

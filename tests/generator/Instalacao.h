@@ -87,6 +87,16 @@ public:
             f.write(conteudo);
     }
 
+    // The plan, guidelines and budget laws a clean budget remittance needs.
+    void preencheLeisDoOrcamento()
+    {
+        using namespace Qt::StringLiterals;
+        const QString a = QString::number(ano - 1);
+        db.exec(u"INSERT INTO PPA_CADASTRO (CODLEI, MODULO, LEI, DTLEI, DTPUBL) VALUES (901, 'PPA', '980/"_s + a + u"', '28.08."_s + a + u"', '30.08."_s + a + u"')"_s);
+        db.exec(u"INSERT INTO PPA_CADASTRO (CODLEI, MODULO, LEI, DTLEI, DTPUBL) VALUES (902, 'LDO', '1.085/"_s + a + u"', '10.07."_s + a + u"', '12.07."_s + a + u"')"_s);
+        db.exec(u"INSERT INTO PARAMORC (LEI, DTLEI, DTPUBLICACAO, PERCE) VALUES ('1.102/"_s + a + u"', '15.12."_s + a + u"', '18.12."_s + a + u"', 30)"_s);
+    }
+
     ContextoGeracao contexto(VisaoGeracao &visao, Cancelamento &cancel)
     {
         ContextoGeracao c;

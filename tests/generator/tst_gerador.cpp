@@ -9,6 +9,7 @@
 #include "generator/core/TravaDiario.h"
 #include "generator/core/Verificacoes.h"
 #include "base/TextoBr.h"
+#include "tests/generator/ArquivosDaRemessa.h"
 #include "tests/generator/Instalacao.h"
 #include "tests/generator/UmGerador.h"
 #include "tests/generator/VisaoGravadora.h"
@@ -520,6 +521,7 @@ void TstGerador::orcamentoPulaC5eC7()
     c.inst.db.exec(u"INSERT INTO ORDPAG (ORDPG, EMPRESA, DTPAG, COMP) VALUES (1, 1, '10.02.2014', 'S')"_s);
     c.inst.db.exec(u"INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA) VALUES (1, 1, '11120000', 'N')"_s);
     c.inst.db.exec(u"INSERT INTO RECEIT (NLANC, FICHA, DTLAN, VAREC) VALUES (1, 1, '15.01.2014', 10)"_s);
+    c.inst.preencheLeisDoOrcamento();
     QCOMPARE(c.roda(u"00"_s), Gerador::Resultado::Sucesso);
     QCOMPARE(c.textos(), QStringList{u"Arquivos gerados com sucesso!"_s});
     QVERIFY(!c.trava().isValid()); // the budget locks nothing
@@ -774,8 +776,10 @@ void TstGerador::resumoEExecucao()
     QStringList arquivos;
     for (const auto &l : c.visao.linhas)
         arquivos << l.arquivo;
-    QCOMPARE(arquivos, (QStringList{u"Orgao.xml"_s, u"UnidadeOrcamentaria.xml"_s, u"BalanceteDespesa.xml"_s, u"InfoRemessa.xml"_s}));
-    QCOMPARE(c.visao.avancosGerais, 4);
+    QCOMPARE(arquivos, test::arquivosDaRemessa(Referencia::setima()));
+    QCOMPARE(arquivos.first(), u"Orgao.xml"_s);
+    QCOMPARE(arquivos.last(), u"InfoRemessa.xml"_s);
+    QCOMPARE(c.visao.avancosGerais, int(arquivos.size()));
     QCOMPARE(c.visao.escolhas, (QList<bool>{false, true}));
     QCOMPARE(c.trava(), QVariant(QDate(2014, 12, 31)));
     db::RecordSet salvo;
@@ -860,7 +864,7 @@ void TstGerador::cancelamento()
     // A new run starts clean.
     c.visao.aoProcessar = {};
     QCOMPARE(c.roda(u"02 - BIMESTRE"_s), Gerador::Resultado::Sucesso);
-    QCOMPARE(c.visao.linhas.size(), 12);
+    QCOMPARE(c.visao.linhas.size(), test::arquivosDaRemessa(Referencia::bimestre(2)).size());
 }
 
 void TstGerador::cancelamentoEntreRegistros()

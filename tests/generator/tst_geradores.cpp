@@ -7,6 +7,7 @@
 #include "files/structure/Unidade.h"
 #include "generator/core/Gerador.h"
 #include "generator/core/TabelaGeradores.h"
+#include "tests/generator/ArquivosDaRemessa.h"
 #include "tests/generator/Instalacao.h"
 #include "tests/generator/UmGerador.h"
 #include "tests/generator/VisaoGravadora.h"
@@ -107,19 +108,26 @@ void TstGeradores::remessa_data()
     QTest::addColumn<QString>("pasta");
     QTest::addColumn<QStringList>("arquivos");
     QTest::addColumn<QStringList>("log");
-    QTest::newRow("00") << u"00 - ORÇAMENTO"_s << u"ORC_INICIAL"_s
-        << QStringList{u"Orgao.xml"_s, u"UnidadeOrcamentaria.xml"_s, u"MetaFiscalAnexoI.xml"_s, u"InfoRemessa.xml"_s}
-        << QStringList{u"UnidadeOrcamentaria.xml|Impeditivo|Identificador da Unidade Orçamentária 10301 deverá ser informado!!!"_s};
-    QTest::newRow("01") << u"01 - BIMESTRE"_s << u"BIM012014"_s
-        << QStringList{u"Orgao.xml"_s, u"UnidadeOrcamentaria.xml"_s, u"ReceitaDespesaExtraOrcamentaria.xml"_s, u"Transferencia.xml"_s, u"BalanceteDespesa.xml"_s, u"Empenho.xml"_s, u"Liquidacao.xml"_s, u"ComprovanteLiquidacao.xml"_s, u"Pagamento.xml"_s, u"DepositoPagamento.xml"_s, u"PagamentoFinanceiro.xml"_s, u"InfoRemessa.xml"_s}
-        << QStringList{u"UnidadeOrcamentaria.xml|Impeditivo|Identificador da Unidade Orçamentária 10301 deverá ser informado!!!"_s,
-                       u"Empenho.xml|Indicativo|Empenho nº 1 de 10/05/2013 (valor 50.00) sem credor cadastrado (código ): o movimento ficou fora do arquivo"_s};
-    QTest::newRow("02") << u"02 - BIMESTRE"_s << u"BIM022014"_s
-        << QStringList{u"Orgao.xml"_s, u"UnidadeOrcamentaria.xml"_s, u"ReceitaDespesaExtraOrcamentaria.xml"_s, u"Transferencia.xml"_s, u"BalanceteDespesa.xml"_s, u"Empenho.xml"_s, u"Liquidacao.xml"_s, u"ComprovanteLiquidacao.xml"_s, u"Pagamento.xml"_s, u"DepositoPagamento.xml"_s, u"PagamentoFinanceiro.xml"_s, u"InfoRemessa.xml"_s}
-        << QStringList{u"UnidadeOrcamentaria.xml|Impeditivo|Identificador da Unidade Orçamentária 10301 deverá ser informado!!!"_s};
-    QTest::newRow("08") << u"08ª  REMESSA"_s << u"BIM082014"_s
-        << QStringList{u"Orgao.xml"_s, u"UnidadeOrcamentaria.xml"_s, u"BalanceteDespesa.xml"_s, u"InfoRemessa.xml"_s}
-        << QStringList{u"UnidadeOrcamentaria.xml|Impeditivo|Identificador da Unidade Orçamentária 10301 deverá ser informado!!!"_s};
+    const QString semIdentificador = u"UnidadeOrcamentaria.xml|Impeditivo|Identificador da Unidade Orçamentária 10301 deverá ser informado!!!"_s;
+    // The plan law without dates, no guidelines or budget law.
+    const QString lei = u"LeiOrcamentaria.xml|Impeditivo|O Campo "_s;
+    const QStringList semDatas{lei + u"Data Lei PPA não foi preenchido corretamente!, Inválido!!!"_s,
+                               lei + u"Data LDO não foi preenchido corretamente!, Inválido!!!"_s,
+                               lei + u"Data de Publicação LDO não foi preenchido corretamente!, Inválido!!!"_s,
+                               lei + u"Data LOA não foi preenchido corretamente!, Inválido!!!"_s,
+                               lei + u"Data de Publicação da Lei PPA não foi preenchido corretamente!, Inválido!!!"_s};
+    // A plan change law without number and publication, in force from 1 January (and another from June).
+    const QStringList alteracaoSemLei{u"AlteracaoLei.xml|Impeditivo|Lei de Alteração Orçamentária Não Preenchida!"_s,
+                                      u"AlteracaoLei.xml|Impeditivo|Data da Lei de Alteração Orçamentária Não Preenchida!"_s};
+    QTest::newRow("00") << u"00 - ORÇAMENTO"_s << u"ORC_INICIAL"_s << test::arquivosDaRemessa(Referencia::orcamento())
+        << QStringList{semIdentificador} + semDatas;
+    QTest::newRow("01") << u"01 - BIMESTRE"_s << u"BIM012014"_s << test::arquivosDaRemessa(Referencia::bimestre(1))
+        << QStringList{semIdentificador} + alteracaoSemLei
+               + QStringList{u"Empenho.xml|Indicativo|Empenho nº 1 de 10/05/2013 (valor 50.00) sem credor cadastrado (código ): o movimento ficou fora do arquivo"_s};
+    QTest::newRow("02") << u"02 - BIMESTRE"_s << u"BIM022014"_s << test::arquivosDaRemessa(Referencia::bimestre(2))
+        << QStringList{semIdentificador};
+    QTest::newRow("08") << u"08ª  REMESSA"_s << u"BIM082014"_s << test::arquivosDaRemessa(Referencia::oitava())
+        << QStringList{semIdentificador} + alteracaoSemLei + alteracaoSemLei;
 }
 
 void TstGeradores::remessa()
@@ -159,7 +167,7 @@ void TstGeradores::remessa()
         logs << cds.text(u"ARQUIVO") + u"|"_s + cds.text(u"TIPOERRO") + u"|"_s + cds.text(u"PROBLEMA");
     QCOMPARE(logs, log);
     for (cds.first(); !cds.eof(); cds.next())
-        if (cds.text(u"ARQUIVO") == u"UnidadeOrcamentaria.xml"_s)
+        if (cds.text(u"ARQUIVO") == u"UnidadeOrcamentaria.xml")
             QCOMPARE(cds.text(u"CORRECAO"), u"Entre no Módulo VED-EV, clique no botão \"Tipo Unid.Orçam.\" e efetue o acerto."_s);
     const VisaoGravadora::Linha *u = visao.linha(u"UnidadeOrcamentaria.xml"_s);
     QCOMPARE(u->status, u"Arquivo com Erros Impeditivos"_s);
@@ -170,6 +178,7 @@ void TstGeradores::remessa()
 void TstGeradores::metasSemArquivo()
 {
     Instalacao inst;
+    inst.preencheLeisDoOrcamento();
     VisaoGravadora visao;
     Cancelamento cancel;
     MensageiroGravador msgs;

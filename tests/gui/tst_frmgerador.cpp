@@ -174,7 +174,9 @@ void TstFrmGerador::execucaoCompleta()
         QVERIFY(!it->icon(0).isNull());
         QVERIFY(!filho<QTreeWidget>(*w, "lstArqs")->itemWidget(it, 1)); // the row's bar is gone once filled
     }
-    QCOMPARE(filho<QProgressBar>(*w, "p3")->value(), filho<QTreeWidget>(*w, "lstArqs")->topLevelItemCount());
+    // One part per finished file; the reference's total caps it.
+    QCOMPARE(filho<QProgressBar>(*w, "p3")->value(),
+             qMin(filho<QTreeWidget>(*w, "lstArqs")->topLevelItemCount(), filho<QProgressBar>(*w, "p3")->maximum()));
     QVERIFY(QFile::exists(m_inst->saida + u"ORC_INICIAL/Orgao.xml"_s));
     QVERIFY(filho<QPushButton>(*w, "RzBitBtn1")->isEnabled() && filho<QComboBox>(*w, "CbRef")->isEnabled() && filho<QLineEdit>(*w, "EdtLocal")->isEnabled());
     QVERIFY(!m_msg->mensagens.isEmpty());

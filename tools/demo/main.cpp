@@ -1,6 +1,7 @@
 // vedev-demo: creates a demo installation (TOLM.INI, the year's database of a
 // municipality of Tocantins, LDOMETAS.XML and the court's revenue table).
 #include "tools/demo/ClassificacaoReceita.h"
+#include "tools/demo/FaltasEstrutura.h"
 #include "tools/demo/Instalacao.h"
 #include "tools/demo/LdoMetas.h"
 #include "tools/demo/Municipio.h"
@@ -100,6 +101,7 @@ int main(int argc, char **argv)
         m.aviso = [&](const QString &s) { escreve(u"  "_s + s); };
         demo::criaEstrutura(m);
         demo::criaMovimentos(m);
+        demo::plantaFaltasEstrutura(m);
         demo::criaPatrimonio(m);
         demo::concluiContabilidade(m);
         demo::criaParametros(m);
