@@ -1,6 +1,11 @@
 #include "generator/core/TabelaGeradores.h"
 
+#include "files/execution/BalanceteReceita.h"
+#include "files/execution/Receita.h"
+#include "files/structure/ContaReceita.h"
 #include "files/structure/InfoRemessa.h"
+#include "files/structure/LoaDespesa.h"
+#include "files/structure/LoaReceita.h"
 #include "files/structure/MetasFiscaisAnexoI.h"
 #include "files/structure/Orgao.h"
 #include "files/structure/Unidade.h"
@@ -35,16 +40,16 @@ const QList<EntradaGerador> &tabelaGeradores()
         {.nome = u"ProjAtiv"_s,                     .bloco = B1, .remessas = Todas},
         {.nome = u"RecursoVinculado"_s,             .bloco = B1, .remessas = Todas},
         {.nome = u"RubricaDespesa"_s,               .bloco = B1, .remessas = Todas},
-        {.nome = u"ContaReceita"_s,                 .bloco = B1, .remessas = Todas,
+        {.nome = u"ContaReceita"_s,                 .bloco = B1, .remessas = Todas,     .definicao = &arquivoContaReceita,
          .produz = {Produto::ListaReceitas, Produto::ListaDeducoes}},
         {.nome = u"Convenio"_s,                     .bloco = B1, .remessas = Todas},
         {.nome = u"DividaConsolidada"_s,            .bloco = B1, .remessas = Todas},
         {.nome = u"Precatorio"_s,                   .bloco = B1, .remessas = Todas},
         {.nome = u"LeisOrcamentarias"_s,            .bloco = B1, .remessas = Orcamento},
         {.nome = u"PPA"_s,                          .bloco = B1, .remessas = Orcamento},
-        {.nome = u"LOAReceita"_s,                   .bloco = B1, .remessas = Orcamento,
+        {.nome = u"LOAReceita"_s,                   .bloco = B1, .remessas = Orcamento, .definicao = &arquivoLoaReceita,
          .precisa = {Produto::ListaReceitas, Produto::ListaDeducoes}},
-        {.nome = u"LOADespesa"_s,                   .bloco = B1, .remessas = Orcamento},
+        {.nome = u"LOADespesa"_s,                   .bloco = B1, .remessas = Orcamento, .definicao = &arquivoLoaDespesa},
         {.nome = u"MetasFiscaisAnexoI"_s,           .bloco = B1, .remessas = Orcamento, .definicao = &arquivoMetasFiscaisAnexoI},
         {.nome = u"Credor"_s,                       .bloco = B1, .remessas = Periodos},
         {.nome = u"MovimentoContabil"_s,            .bloco = B2, .remessas = Bimestres | Setima},
@@ -54,9 +59,9 @@ const QList<EntradaGerador> &tabelaGeradores()
         {.nome = u"DecretoAlteracaoOrcamentaria"_s, .bloco = B2, .remessas = Periodos},
         {.nome = u"BalanceteDespesa"_s,             .bloco = B2, .remessas = Periodos},
         {.nome = u"BalanceteVerificacao"_s,         .bloco = B2, .remessas = Periodos},
-        {.nome = u"BalanceteReceita"_s,             .bloco = B2, .remessas = Periodos,
+        {.nome = u"BalanceteReceita"_s,             .bloco = B2, .remessas = Periodos,  .definicao = &arquivoBalanceteReceita,
          .precisa = {Produto::ListaDeducoes}},
-        {.nome = u"Receita"_s,                      .bloco = B2, .remessas = Bimestres,
+        {.nome = u"Receita"_s,                      .bloco = B2, .remessas = Bimestres, .definicao = &arquivoReceita,
          .precisa = {Produto::ListaReceitas, Produto::ListaDeducoes}},
         {.nome = u"Empenhos"_s,                     .bloco = B2, .remessas = Bimestres},
         {.nome = u"Liquidacao"_s,                   .bloco = B2, .remessas = Bimestres},

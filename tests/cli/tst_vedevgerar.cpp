@@ -25,7 +25,12 @@ public:
         QDir().mkpath(raiz + u"programa"_s);
         QDir().mkpath(raiz + u"saida"_s);
         tabela = raiz + u"TOLM_8/TABDEF/VEDEV_RECEITAS_2013.XML"_s;
-        escreve(tabela, "<DATAPACKET/>");
+        // the court's revenue table: its four text fields, no rows
+        db::RecordSet receitas(u"cdsContaReceita"_s);
+        receitas.setFields({{u"CODIGO"_s, db::FieldType::Text, 30}, {u"DESCRICAO"_s, db::FieldType::Text, 256},
+                            {u"TIPO"_s, db::FieldType::Text, 10}, {u"NIVEL"_s, db::FieldType::Text, 10}});
+        receitas.createDataSet();
+        receitas.saveToFile(tabela);
         escreveIni(raiz + u"programa/TOLM.INI"_s, raiz + u"TOLM_8/"_s);
         programa = raiz + u"programa/vedev-gerar"_s;
         QFile::copy(qEnvironmentVariable("VEDEV_BINARY_DIR", QStringLiteral(VEDEV_BINARY_DIR)) + u"/bin/vedev-gerar"_s, programa);
@@ -115,12 +120,15 @@ void TstVedevGerar::sucesso()
     QVERIFY2(r.codigo == 0, qPrintable(r.erro));
     QCOMPARE(r.erro, u"OK: Arquivos gerados com sucesso!\n"_s);
     const QStringList linhas = r.saida.split(u'\n', Qt::SkipEmptyParts);
-    QCOMPARE(linhas.size(), 4);
+    QCOMPARE(linhas.size(), 7);
     QVERIFY(linhas[0].startsWith(u"Orgao.xml\tArquivo Gerado com Sucesso\t1\t0,"_s));
     QVERIFY(linhas[0].endsWith(u" Kb"_s));
     QVERIFY(linhas[1].startsWith(u"UnidadeOrcamentaria.xml\tArquivo sem Registros\t0\t0,"_s));
-    QVERIFY(linhas[2].startsWith(u"MetaFiscalAnexoI.xml\tArquivo Gerado com Sucesso\t1\t"_s));
-    QVERIFY(linhas[3].startsWith(u"InfoRemessa.xml\tArquivo Gerado com Sucesso\t1\t"_s));
+    QVERIFY(linhas[2].startsWith(u"ContaReceitaOrcamentaria.xml\tArquivo sem Registros\t0\t0,"_s));
+    QVERIFY(linhas[3].startsWith(u"LoaReceita.xml\tArquivo sem Registros\t0\t0,"_s));
+    QVERIFY(linhas[4].startsWith(u"LoaDespesa.xml\tArquivo sem Registros\t0\t0,"_s));
+    QVERIFY(linhas[5].startsWith(u"MetaFiscalAnexoI.xml\tArquivo Gerado com Sucesso\t1\t"_s));
+    QVERIFY(linhas[6].startsWith(u"InfoRemessa.xml\tArquivo Gerado com Sucesso\t1\t"_s));
     QVERIFY(QFileInfo::exists(inst.raiz + u"saida/ORC_INICIAL/InfoRemessa.xml"_s));
     QVERIFY(!inst.trava().isValid()); // the budget does not lock the journal
     // The run's choices are remembered for the window.

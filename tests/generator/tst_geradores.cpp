@@ -123,18 +123,24 @@ void TstGeradores::remessa_data()
     QTest::addColumn<QString>("pasta");
     QTest::addColumn<QStringList>("arquivos");
     QTest::addColumn<QStringList>("log");
+    const QString unidade = u"UnidadeOrcamentaria.xml|Impeditivo|Identificador da Unidade Orçamentária 10301 deverá ser informado!!!"_s;
     QTest::newRow("00") << u"00 - ORÇAMENTO"_s << u"ORC_INICIAL"_s
-        << QStringList{u"Orgao.xml"_s, u"UnidadeOrcamentaria.xml"_s, u"MetaFiscalAnexoI.xml"_s, u"InfoRemessa.xml"_s}
-        << QStringList{u"UnidadeOrcamentaria.xml|Impeditivo|Identificador da Unidade Orçamentária 10301 deverá ser informado!!!"_s};
+        << QStringList{u"Orgao.xml"_s, u"UnidadeOrcamentaria.xml"_s, u"ContaReceitaOrcamentaria.xml"_s, u"LoaReceita.xml"_s,
+                       u"LoaDespesa.xml"_s, u"MetaFiscalAnexoI.xml"_s, u"InfoRemessa.xml"_s}
+        << QStringList{unidade, u"LoaDespesa.xml|Impeditivo|Dotação da Ficha 1 (valor 100,00) fica fora do arquivo "
+                                "LoaDespesa.xml: a ficha não tem vínculo!!!"_s};
     QTest::newRow("01") << u"01 - BIMESTRE"_s << u"BIM012014"_s
-        << QStringList{u"Orgao.xml"_s, u"UnidadeOrcamentaria.xml"_s, u"InfoRemessa.xml"_s}
-        << QStringList{u"UnidadeOrcamentaria.xml|Impeditivo|Identificador da Unidade Orçamentária 10301 deverá ser informado!!!"_s};
+        << QStringList{u"Orgao.xml"_s, u"UnidadeOrcamentaria.xml"_s, u"ContaReceitaOrcamentaria.xml"_s,
+                       u"BalanceteReceita.xml"_s, u"Receita.xml"_s, u"InfoRemessa.xml"_s}
+        << QStringList{unidade};
     QTest::newRow("02") << u"02 - BIMESTRE"_s << u"BIM022014"_s
-        << QStringList{u"Orgao.xml"_s, u"UnidadeOrcamentaria.xml"_s, u"InfoRemessa.xml"_s}
-        << QStringList{u"UnidadeOrcamentaria.xml|Impeditivo|Identificador da Unidade Orçamentária 10301 deverá ser informado!!!"_s};
+        << QStringList{u"Orgao.xml"_s, u"UnidadeOrcamentaria.xml"_s, u"ContaReceitaOrcamentaria.xml"_s,
+                       u"BalanceteReceita.xml"_s, u"Receita.xml"_s, u"InfoRemessa.xml"_s}
+        << QStringList{unidade};
     QTest::newRow("08") << u"08ª  REMESSA"_s << u"BIM082014"_s
-        << QStringList{u"Orgao.xml"_s, u"UnidadeOrcamentaria.xml"_s, u"InfoRemessa.xml"_s}
-        << QStringList{u"UnidadeOrcamentaria.xml|Impeditivo|Identificador da Unidade Orçamentária 10301 deverá ser informado!!!"_s};
+        << QStringList{u"Orgao.xml"_s, u"UnidadeOrcamentaria.xml"_s, u"ContaReceitaOrcamentaria.xml"_s,
+                       u"BalanceteReceita.xml"_s, u"InfoRemessa.xml"_s}
+        << QStringList{unidade};
 }
 
 void TstGeradores::remessa()
@@ -173,8 +179,10 @@ void TstGeradores::remessa()
     for (cds.first(); !cds.eof(); cds.next())
         logs << cds.text(u"ARQUIVO") + u"|"_s + cds.text(u"TIPOERRO") + u"|"_s + cds.text(u"PROBLEMA");
     QCOMPARE(logs, log);
-    for (cds.first(); !cds.eof(); cds.next())
-        QCOMPARE(cds.text(u"CORRECAO"), u"Entre no Módulo VED-EV, clique no botão \"Tipo Unid.Orçam.\" e efetue o acerto."_s);
+    for (cds.first(); !cds.eof(); cds.next()) {
+        if (cds.text(u"ARQUIVO") == u"UnidadeOrcamentaria.xml")
+            QCOMPARE(cds.text(u"CORRECAO"), u"Entre no Módulo VED-EV, clique no botão \"Tipo Unid.Orçam.\" e efetue o acerto."_s);
+    }
     const VisaoGravadora::Linha *u = visao.linha(u"UnidadeOrcamentaria.xml"_s);
     QCOMPARE(u->status, u"Arquivo com Erros Impeditivos"_s);
     QCOMPARE(visao.linha(u"Orgao.xml"_s)->status, u"Arquivo Gerado com Sucesso"_s);
