@@ -177,6 +177,22 @@ QString instrucaoDeducao(const Contexto &c, const LinhaDeducao &d)
         + u"FROM CADCLI"_s;
 }
 
+// Headings whose budget lines of the entity map to different court
+// resources, and deduction codes whose lines do: the records then carry the
+// first line's resource.
+QString instrucaoVinculosConcorrentes(const Contexto &c)
+{
+    return u"SELECT RECTAB.CODRE AS CODRE FROM RECDIS INNER JOIN RECTAB ON RECTAB.CODRE = RECDIS.CODRE "
+           u"LEFT JOIN VINCODIGO ON RECDIS.VINGRUPO = VINCODIGO.VINGRUPO AND RECDIS.VINCODIGO = VINCODIGO.VINCODIGO WHERE "_s
+        + kExclusao + u" AND (RECDIS.EMPRESA = "_s + c.ent
+        + u") GROUP BY RECTAB.CODRE HAVING COUNT(DISTINCT COALESCE(VINCODIGO.VINCULO_TCE, '')) > 1"_s;
+}
+
+const QString kDeducoesConcorrentes =
+    u"SELECT A.COD_TCE AS CODRE FROM RECORC_DEDUCOES A INNER JOIN RECDIS ON RECDIS.CODRE = A.CODRE_REF "
+    u"LEFT JOIN VINCODIGO ON RECDIS.VINGRUPO = VINCODIGO.VINGRUPO AND RECDIS.VINCODIGO = VINCODIGO.VINCODIGO "
+    u"GROUP BY A.COD_TCE HAVING COUNT(DISTINCT COALESCE(VINCODIGO.VINCULO_TCE, '')) > 1"_s;
+
 double numero(const db::RecordSet &rs, const QString &coluna)
 {
     const db::Value &v = rs.value(coluna);
@@ -254,6 +270,7 @@ bool passaNiveis(ArquivoEmAndamento &arquivo, const Contexto &c)
     db::RecordSet &rs = arquivo.registros();
     Rastro rastro(e);
     QHash<QString, QString> primeiros; // the values of the first row of each code
+    const QSet<QString> concorrentes = codigosComVinculosConcorrentes(arquivo, instrucaoVinculosConcorrentes(c));
     const bool filtro = c.fechamento ? p.filtraEntidade : true;
     for (int nivel = 1; nivel <= 10; ++nivel) {
         const QString sql = instrucaoNivel(c, nivel);
@@ -278,15 +295,17 @@ bool passaNiveis(ArquivoEmAndamento &arquivo, const Contexto &c)
             }
             primeiros.insert(chave, valores(l.linha));
             const QString tipo = TipoReceita(estado.cdsREC, codigo);
+            const QString vinculo = FormataCampo(u"S", l.texto(u"VINCULO"), 9);
             rs.append();
-            gravaCabecalho(arquivo, l.linha, chave,
-                           tipo == u"A" ? FormataCampo(u"S", l.texto(u"VINCULO"), 9) : u"000000000"_s);
+            gravaCabecalho(arquivo, l.linha, chave, tipo == u"A" ? vinculo : u"000000000"_s);
             gravaValores(arquivo, l.linha);
             arquivo.gravaCampo(10, NomeReceita(estado.cdsREC, codigo));
             arquivo.gravaCampo(11, tipo);
             arquivo.gravaCampo(12, NivelReceita(codigo));
             arquivo.gravaCampo(13, FormataCampo(u"S", l.texto(u"CARACTERISTICA"), 3));
             rs.post();
+            if (tipo == u"A" && concorrentes.contains(codigo))
+                logaVinculoConcorrente(arquivo, chave, vinculo);
         });
         if (!completo)
             return false;
@@ -298,6 +317,7 @@ void passaDeducoes(ArquivoEmAndamento &arquivo, const Contexto &c, const QList<L
 {
     Execucao &e = arquivo.execucao();
     db::RecordSet &rs = arquivo.registros();
+    const QSet<QString> concorrentes = codigosComVinculosConcorrentes(arquivo, kDeducoesConcorrentes);
     for (const LinhaDeducao &d : deducoes) {
         db::RecordSet linha = e.conexao().query(instrucaoDeducao(c, d));
         linha.first();
@@ -308,9 +328,11 @@ void passaDeducoes(ArquivoEmAndamento &arquivo, const Contexto &c, const QList<L
         if (rs.locate(kChave, db::Value(chave))) {
             rs.edit();
         } else {
+            const QString vinculo = FormataCampo(u"S", linha.text(u"VINCULO"), 9);
             rs.append();
-            gravaCabecalho(arquivo, linha, chave,
-                           d.tipo == u"A" ? FormataCampo(u"S", linha.text(u"VINCULO"), 9) : u"000000000"_s);
+            gravaCabecalho(arquivo, linha, chave, d.tipo == u"A" ? vinculo : u"000000000"_s);
+            if (d.tipo == u"A" && concorrentes.contains(d.codigo))
+                logaVinculoConcorrente(arquivo, chave, vinculo);
         }
         gravaValores(arquivo, linha);
         arquivo.gravaCampo(10, FormataCampo(u"S", d.descricao, 255));
@@ -358,6 +380,8 @@ QStringList instrucoes(const ParametrosGeracao &p)
     r.append(instrucaoTipoEntidade(p));
     r.append(instrucaoDeducao(c, LinhaDeducao{u"9171010200000000"_s, {}, u"A"_s, u"06"_s, 8}));
     r.append(instrucaoListaREC());
+    r.append(instrucaoVinculosConcorrentes(c));
+    r.append(kDeducoesConcorrentes);
     r.append(instrucoesConferenciasReceita(p.entidade, ultimoMes(c)));
     return r;
 }

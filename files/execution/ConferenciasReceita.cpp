@@ -180,6 +180,23 @@ void confereOrcamentoSemReceita(ArquivoEmAndamento &arquivo, bool filtraEntidade
     }
 }
 
+QSet<QString> codigosComVinculosConcorrentes(ArquivoEmAndamento &arquivo, const QString &sql)
+{
+    QSet<QString> r;
+    db::RecordSet rs = consulta(arquivo, sql);
+    for (; !rs.eof(); rs.next())
+        r.insert(rs.text(u"CODRE"));
+    return r;
+}
+
+void logaVinculoConcorrente(ArquivoEmAndamento &arquivo, const QString &chave, const QString &vinculo)
+{
+    arquivo.LOG(Gravidade::Indicativo,
+                u"As fichas da Receita "_s + chave + u" estão em Vínculos com códigos do TCE diferentes; "
+                u"o arquivo leva o da primeira ficha, "_s + vinculo + u"."_s,
+                u"Acerte o Vínculo das Fichas da Receita "_s + chave + u" ou o código do TCE do vínculo em \"Vinculo VED/EV\"."_s);
+}
+
 QStringList instrucoesConferenciasReceita(qint64 entidade, int ateMes)
 {
     return {semReceita(u"RECEIT"_s, u"NLANC"_s, u"VAREC"_s, ateMes, entidade, true),

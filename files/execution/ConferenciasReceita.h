@@ -45,6 +45,12 @@ void confereReceitas9000(ArquivoEmAndamento &arquivo, int ateMes, bool filtraEnt
 // Budgeted revenue (RECORC) of the entity whose heading is not in RECTAB.
 void confereOrcamentoSemReceita(ArquivoEmAndamento &arquivo, bool filtraEntidade = true);
 
+// The codes `sql` lists (column CODRE): those whose budget lines map to more
+// than one court resource, so that a first-line lookup had to choose.
+QSet<QString> codigosComVinculosConcorrentes(ArquivoEmAndamento &arquivo, const QString &sql);
+// Logs that the record of `chave` carries the first line's resource, `vinculo`.
+void logaVinculoConcorrente(ArquivoEmAndamento &arquivo, const QString &chave, const QString &vinculo);
+
 // The statements above for the parameters, for the schema check.
 QStringList instrucoesConferenciasReceita(qint64 entidade, int ateMes);
 

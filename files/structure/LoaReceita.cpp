@@ -151,22 +151,13 @@ void gravaValores(ArquivoEmAndamento &a, const QString &valor, const QString &me
         a.gravaCampo(i, metas);
 }
 
-QSet<QString> vinculosConcorrentes(Execucao &e)
-{
-    QSet<QString> r;
-    db::RecordSet rs = e.conexao().query(kVinculosConcorrentes);
-    for (rs.first(); !rs.eof(); rs.next())
-        r.insert(rs.text(u"CODRE"));
-    return r;
-}
-
 bool passaNiveis(ArquivoEmAndamento &arquivo)
 {
     Execucao &e = arquivo.execucao();
     const ParametrosGeracao &p = e.parametros();
     EstadoGeracao &estado = e.estado();
     db::RecordSet &rs = arquivo.registros();
-    const QSet<QString> concorrentes = vinculosConcorrentes(e);
+    const QSet<QString> concorrentes = codigosComVinculosConcorrentes(arquivo, kVinculosConcorrentes);
     for (int nivel = 1; nivel <= 9; ++nivel) {
         db::RecordSet &geral = arquivo.SQL(instrucaoNivel(p, nivel), true);
         const bool completo = arquivo.percorre(geral, [&](const LinhaOrigem &l) {
@@ -192,13 +183,8 @@ bool passaNiveis(ArquivoEmAndamento &arquivo)
             arquivo.gravaCampo(7, TipoReceita(estado.cdsREC, codigo));
             arquivo.gravaCampo(8, NivelReceita(codigo));
             rs.post();
-            if (tipo == u"A" && concorrentes.contains(codigo)) {
-                arquivo.LOG(Gravidade::Indicativo,
-                            u"As fichas da Receita "_s + chave + u" estão em Vínculos com códigos do TCE diferentes; "
-                            u"o arquivo leva o da primeira ficha, "_s + vinculo + u"."_s,
-                            u"Acerte o Vínculo das Fichas da Receita "_s + chave
-                                + u" ou o código do TCE do vínculo em \"Vinculo VED/EV\"."_s);
-            }
+            if (tipo == u"A" && concorrentes.contains(codigo))
+                logaVinculoConcorrente(arquivo, chave, vinculo);
         });
         if (!completo)
             return false;
