@@ -16,25 +16,25 @@ QString condicaoEntidade(const QString &coluna, qint64 entidade, bool filtra)
     return filtra ? u" AND ("_s + coluna + u" = "_s + QString::number(entidade) + u")"_s : QString();
 }
 
-// Entries (RECEIT) or budget changes (RECALP) of budget lines whose heading is not in RECTAB.
-QString semReceita(const QString &tabela, const QString &chave, const QString &valor, int ateMes, qint64 entidade,
-                   bool filtra)
+// Entries (RECEIT) or budget changes (RECALP) of budget lines whose heading
+// is not in RECTAB, per line: what to correct is the line's heading.
+QString semReceita(const QString &tabela, const QString &valor, int ateMes, qint64 entidade, bool filtra)
 {
-    return u"SELECT "_s + tabela + u"."_s + chave + u" AS NLANC, "_s + tabela + u".FICHA, RECDIS.CODRE, "_s + tabela
-        + u"."_s + valor + u" AS VALOR FROM "_s + tabela + u" INNER JOIN RECDIS ON RECDIS.FICHA = "_s + tabela
+    return u"SELECT RECDIS.FICHA, RECDIS.CODRE, COUNT(*) AS LANCAMENTOS, SUM("_s + tabela + u"."_s + valor
+        + u") AS VALOR FROM "_s + tabela + u" INNER JOIN RECDIS ON RECDIS.FICHA = "_s + tabela
         + u".FICHA WHERE (COALESCE(RECDIS.EXTRA, 'N') = 'N') AND ("_s + tabela + u"."_s + valor
         + u" <> 0) AND (EXTRACT(MONTH FROM "_s + tabela + u".DTLAN) <= "_s + QString::number(ateMes)
         + u") AND NOT EXISTS (SELECT RECTAB.CODRE FROM RECTAB WHERE RECTAB.CODRE = RECDIS.CODRE)"_s
-        + condicaoEntidade(u"RECDIS.EMPRESA"_s, entidade, filtra) + u" ORDER BY 1"_s;
+        + condicaoEntidade(u"RECDIS.EMPRESA"_s, entidade, filtra) + u" GROUP BY RECDIS.FICHA, RECDIS.CODRE ORDER BY 1"_s;
 }
 
 QString deducoesSemCodigo(int ateMes, qint64 entidade)
 {
-    return u"SELECT A.NLANC, A.FICHADEDUZ, A.VAREC FROM RECEIT A INNER JOIN RECDIS R ON R.FICHA = A.FICHADEDUZ "
-           u"WHERE (A.VAREC <> 0) AND (EXTRACT(MONTH FROM A.DTLAN) <= "_s + QString::number(ateMes)
-        + u") AND (R.EMPRESA = "_s + QString::number(entidade)
+    return u"SELECT A.FICHADEDUZ, COUNT(*) AS LANCAMENTOS, SUM(A.VAREC) AS VALOR FROM RECEIT A "
+           u"INNER JOIN RECDIS R ON R.FICHA = A.FICHADEDUZ WHERE (A.VAREC <> 0) AND (EXTRACT(MONTH FROM A.DTLAN) <= "_s
+        + QString::number(ateMes) + u") AND (R.EMPRESA = "_s + QString::number(entidade)
         + u") AND NOT EXISTS (SELECT Z.FICHA FROM RECORC_DEDUCOES Z WHERE Z.FICHA = A.FICHADEDUZ "
-          u"AND COALESCE(Z.COD_TCE, '') <> '') ORDER BY A.NLANC"_s;
+          u"AND COALESCE(Z.COD_TCE, '') <> '') GROUP BY A.FICHADEDUZ ORDER BY A.FICHADEDUZ"_s;
 }
 
 QString receitas9000(int ateMes, qint64 entidade, bool filtra)
@@ -121,16 +121,17 @@ void confereLancamentosSemReceita(ArquivoEmAndamento &arquivo, int ateMes, bool 
 {
     const ParametrosGeracao &p = arquivo.parametros();
     const QString nomeArquivo = arquivo.definicao().arquivo;
-    for (const auto &[tabela, chave, valor, oQue] :
-         {std::tuple{u"RECEIT"_s, u"NLANC"_s, u"VAREC"_s, u"Lançamento da Receita"_s},
-          std::tuple{u"RECALP"_s, u"NLANC"_s, u"VALOR"_s, u"Alteração da Previsão da Receita"_s}}) {
+    for (const auto &[tabela, valor, oQue] :
+         {std::tuple{u"RECEIT"_s, u"VAREC"_s, u" lançamento(s) da Receita"_s},
+          std::tuple{u"RECALP"_s, u"VALOR"_s, u" alteração(ões) da Previsão da Receita"_s}}) {
         if (tabela == u"RECALP" && !nomeArquivo.startsWith(u"Balancete"))
             continue; // only the trial balance sums the budget changes
-        db::RecordSet rs = consulta(arquivo, semReceita(tabela, chave, valor, ateMes, p.entidade, filtraEntidade));
+        db::RecordSet rs = consulta(arquivo, semReceita(tabela, valor, ateMes, p.entidade, filtraEntidade));
         for (; !rs.eof(); rs.next()) {
             arquivo.LOG(Gravidade::Impeditivo,
-                        oQue + u", Nº Lanc. "_s + rs.text(u"NLANC") + u", da Ficha "_s + rs.text(u"FICHA") + u" (valor "_s
-                            + valorLido(rs, u"VALOR") + u") fica fora do arquivo "_s + nomeArquivo + u": a receita \""_s
+                        u"Ficha de Receita "_s + rs.text(u"FICHA") + u": "_s + rs.text(u"LANCAMENTOS") + oQue
+                            + u" até o mês "_s + QString::number(ateMes).rightJustified(2, u'0') + u" (valor "_s
+                            + valorLido(rs, u"VALOR") + u") ficam fora do arquivo "_s + nomeArquivo + u": a receita \""_s
                             + rs.text(u"CODRE") + u"\" da ficha não está no cadastro de Receitas!!!"_s,
                         u"Entre no Módulo Contas e informe na Ficha de Receita "_s + rs.text(u"FICHA")
                             + u" uma receita do cadastro de Receitas."_s);
@@ -144,9 +145,10 @@ void confereDeducoesSemCodigo(ArquivoEmAndamento &arquivo, int ateMes)
     db::RecordSet rs = consulta(arquivo, deducoesSemCodigo(ateMes, arquivo.parametros().entidade));
     for (; !rs.eof(); rs.next()) {
         arquivo.LOG(Gravidade::Impeditivo,
-                    u"Lançamento da Receita de Dedução, Nº Lanc. "_s + rs.text(u"NLANC") + u" (valor "_s
-                        + valorLido(rs, u"VAREC") + u"), fica fora do arquivo "_s + nomeArquivo + u": a Ficha de Dedução "_s
-                        + rs.text(u"FICHADEDUZ") + u" não tem o código do TCE!!!"_s,
+                    u"Ficha de Dedução "_s + rs.text(u"FICHADEDUZ") + u": "_s + rs.text(u"LANCAMENTOS")
+                        + u" lançamento(s) da Receita de Dedução até o mês "_s + QString::number(ateMes).rightJustified(2, u'0')
+                        + u" (valor "_s + valorLido(rs, u"VALOR") + u") ficam fora do arquivo "_s + nomeArquivo
+                        + u": a ficha não tem o código do TCE!!!"_s,
                     u"Acesse o Menu Parametros, Opção Receitas de Dedução e efetue o relacionamento da Ficha "_s
                         + rs.text(u"FICHADEDUZ") + u"."_s);
     }
@@ -199,8 +201,8 @@ void logaVinculoConcorrente(ArquivoEmAndamento &arquivo, const QString &chave, c
 
 QStringList instrucoesConferenciasReceita(qint64 entidade, int ateMes)
 {
-    return {semReceita(u"RECEIT"_s, u"NLANC"_s, u"VAREC"_s, ateMes, entidade, true),
-            semReceita(u"RECALP"_s, u"NLANC"_s, u"VALOR"_s, ateMes, entidade, false),
+    return {semReceita(u"RECEIT"_s, u"VAREC"_s, ateMes, entidade, true),
+            semReceita(u"RECALP"_s, u"VALOR"_s, ateMes, entidade, false),
             deducoesSemCodigo(ateMes, entidade), receitas9000(ateMes, entidade, true),
             orcamentoSemReceita(entidade, false)};
 }

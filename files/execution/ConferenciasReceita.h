@@ -29,13 +29,15 @@ void confereContasListadas(ArquivoEmAndamento &arquivo,
 void concluiArquivoReceita(ArquivoEmAndamento &arquivo,
                            const std::function<bool(const db::RecordSet &)> &gravado = {});
 
-// Revenue entries of the entity's budget lines up to month `ateMes` (1..12)
-// whose line's heading is not in RECTAB: the sums join RECTAB and lose them.
+// Revenue entries (and, for the trial balance, budget changes) of the
+// entity's budget lines up to month `ateMes` (1..12) whose line's heading is
+// not in RECTAB, one row per line: the sums join RECTAB and lose them.
 // `filtraEntidade` false: every entity.
 void confereLancamentosSemReceita(ArquivoEmAndamento &arquivo, int ateMes, bool filtraEntidade = true);
 
 // Deduction entries of the entity up to `ateMes` whose deduction line has no
-// court code row (RECORC_DEDUCOES): the deduction sums join it and lose them.
+// court code row (RECORC_DEDUCOES), one row per deduction line: the
+// deduction sums join it and lose them.
 void confereDeducoesSemCodigo(ArquivoEmAndamento &arquivo, int ateMes);
 
 // Revenue entries up to `ateMes` under headings beginning with "9000": the

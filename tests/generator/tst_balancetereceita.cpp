@@ -69,26 +69,31 @@ void TstBalanceteReceita::remessa_data()
     QTest::addColumn<QStringList>("log");
     const QString r9999 = u"BalanceteReceita.xml|Impeditivo|A Receita 9999990000000000 está no arquivo BalanceteReceita.xml, "
                           "mas o arquivo ContaReceitaOrcamentaria.xml não traz o seu registro."_s;
-    const auto semReceita = [](int nlanc, const char *oQue, const char *ficha, const char *valor) -> QString {
-        return u"BalanceteReceita.xml|Impeditivo|"_s + QString::fromUtf8(oQue) + u", Nº Lanc. "_s + QString::number(nlanc)
-            + u", da Ficha "_s + QString::fromLatin1(ficha) + u" (valor "_s + QString::fromLatin1(valor)
-            + u") fica fora do arquivo BalanceteReceita.xml: a receita \"1999.99.00.00.00.00.00.00\" da ficha não está no "
+    const auto semReceita = [](const char *oQue, const char *mes, const char *valor) -> QString {
+        return u"BalanceteReceita.xml|Impeditivo|Ficha de Receita 108: 1 "_s + QString::fromUtf8(oQue) + u" até o mês "_s
+            + QString::fromLatin1(mes) + u" (valor "_s + QString::fromLatin1(valor)
+            + u") ficam fora do arquivo BalanceteReceita.xml: a receita \"1999.99.00.00.00.00.00.00\" da ficha não está no "
               "cadastro de Receitas!!!"_s;
     };
     const QString orcamento = u"BalanceteReceita.xml|Impeditivo|Previsão da Receita \"1999.99.00.00.00.00.00.00\" da "
                               "Entidade 1 (valor 100,00) fica fora do arquivo BalanceteReceita.xml: a receita não está no "
                               "cadastro de Receitas!!!"_s;
-    const QString semCodigo = u"BalanceteReceita.xml|Impeditivo|Lançamento da Receita de Dedução, Nº Lanc. 21 (valor -30,00), "
-                              "fica fora do arquivo BalanceteReceita.xml: a Ficha de Dedução 111 não tem o código do TCE!!!"_s;
+    const auto semCodigo = [](const char *mes) -> QString {
+        return u"BalanceteReceita.xml|Impeditivo|Ficha de Dedução 111: 1 lançamento(s) da Receita de Dedução até o mês "_s
+            + QString::fromLatin1(mes) + u" (valor -30,00) ficam fora do arquivo BalanceteReceita.xml: a ficha não tem o "
+              "código do TCE!!!"_s;
+    };
     const QString r9000 = u"BalanceteReceita.xml|Impeditivo|A Receita 9000.00.00.00.00.00.00.00 tem 1 lançamento(s) no período "
                           "(valor 8,00), mas as receitas que começam por 9000 ficam fora do arquivo BalanceteReceita.xml, "
                           "embora o arquivo ContaReceitaOrcamentaria.xml as liste."_s;
-    const QStringList ate4 = {semReceita(18, "Lançamento da Receita", "108", "99,00"),
-                              semReceita(3, "Alteração da Previsão da Receita", "108", "40,00"), orcamento, semCodigo, r9000,
-                              r9999};
-    QTest::newRow("02") << 2 << u"BalanceteReceita_02.xml"_s << ate4;
-    QTest::newRow("07") << 7 << u"BalanceteReceita_07.xml"_s << ate4;
-    QTest::newRow("08") << 8 << u"BalanceteReceita_08.xml"_s << ate4;
+    const auto linhas = [&](const char *mes) {
+        return QStringList{semReceita("lançamento(s) da Receita", mes, "99,00"),
+                           semReceita("alteração(ões) da Previsão da Receita", mes, "40,00"), orcamento, semCodigo(mes),
+                           r9000, r9999};
+    };
+    QTest::newRow("02") << 2 << u"BalanceteReceita_02.xml"_s << linhas("04");
+    QTest::newRow("07") << 7 << u"BalanceteReceita_07.xml"_s << linhas("12");
+    QTest::newRow("08") << 8 << u"BalanceteReceita_08.xml"_s << linhas("12");
 }
 
 void TstBalanceteReceita::remessa()

@@ -69,18 +69,22 @@ void TstReceita::bimestre_data()
     QTest::addColumn<QStringList>("log");
     const QString semRetencao = u"Receita.xml|Impeditivo|Lançamento da Receita de Dedução com Problema, Nº Lanc. 12, "
                                 "sem informação de Retenção da Ficha de Receita!!!"_s;
-    const QString semReceita = u"Receita.xml|Impeditivo|Lançamento da Receita, Nº Lanc. 18, da Ficha 108 (valor 99,00) "
-                               "fica fora do arquivo Receita.xml: a receita \"1999.99.00.00.00.00.00.00\" da ficha não "
-                               "está no cadastro de Receitas!!!"_s;
-    const QString semCodigo = u"Receita.xml|Impeditivo|Lançamento da Receita de Dedução, Nº Lanc. 21 (valor -30,00), fica "
-                              "fora do arquivo Receita.xml: a Ficha de Dedução 111 não tem o código do TCE!!!"_s;
+    const auto semReceita = [](const char *mes) -> QString {
+        return u"Receita.xml|Impeditivo|Ficha de Receita 108: 1 lançamento(s) da Receita até o mês "_s + QString::fromLatin1(mes)
+            + u" (valor 99,00) ficam fora do arquivo Receita.xml: a receita \"1999.99.00.00.00.00.00.00\" da ficha não "
+              "está no cadastro de Receitas!!!"_s;
+    };
+    const auto semCodigo = [](const char *mes) -> QString {
+        return u"Receita.xml|Impeditivo|Ficha de Dedução 111: 1 lançamento(s) da Receita de Dedução até o mês "_s
+            + QString::fromLatin1(mes) + u" (valor -30,00) ficam fora do arquivo Receita.xml: a ficha não tem o código do TCE!!!"_s;
+    };
     const QString r9000 = u"Receita.xml|Impeditivo|A Receita 9000.00.00.00.00.00.00.00 tem 1 lançamento(s) no período "
                           "(valor 8,00), mas as receitas que começam por 9000 ficam fora do arquivo Receita.xml, embora "
                           "o arquivo ContaReceitaOrcamentaria.xml as liste."_s;
     const QString r9999 = u"Receita.xml|Impeditivo|A Receita 9999990000000000 está no arquivo Receita.xml, mas o arquivo "
                           "ContaReceitaOrcamentaria.xml não traz o seu registro."_s;
-    QTest::newRow("01") << 1 << QStringList{semCodigo, r9000, r9999};
-    QTest::newRow("02") << 2 << QStringList{semRetencao, semReceita, semCodigo, r9000, r9999};
+    QTest::newRow("01") << 1 << QStringList{semCodigo("02"), r9000, r9999};
+    QTest::newRow("02") << 2 << QStringList{semRetencao, semReceita("04"), semCodigo("04"), r9000, r9999};
 }
 
 void TstReceita::bimestre()
