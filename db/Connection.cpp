@@ -110,6 +110,7 @@ struct Connection::Impl {
     IUtil *util = nullptr;
     IAttachment *att = nullptr;
     ITransaction *tra = nullptr; // the shared one, when open
+    std::function<void(const QString &)> observer;
 
     void requireOpen() const
     {
@@ -714,12 +715,21 @@ RecordSet Connection::query(const QString &sql, const QList<Value> &params)
 
 void Connection::query(const QString &sql, RecordSet &into, const QList<Value> &params)
 {
+    if (d->observer)
+        d->observer(sql);
     d->runQuery(sql, into, params);
 }
 
 qint64 Connection::execute(const QString &sql, const QList<Value> &params)
 {
+    if (d->observer)
+        d->observer(sql);
     return d->runExecute(sql, params);
+}
+
+void Connection::setStatementObserver(std::function<void(const QString &sql)> observer)
+{
+    d->observer = std::move(observer);
 }
 
 void Connection::applyUpdates(RecordSet &rs)

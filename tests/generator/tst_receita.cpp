@@ -141,6 +141,8 @@ void TstReceita::entidadeSemDeducoes()
     QCOMPARE(meses(h, u"1112020000000000"_s), u"1=70.00 3=20.00"_s);
     QCOMPARE(meses(h, u"9171010200000000"_s), u"ausente"_s);
     QVERIFY(bytes.contains("<idUnidadeOrcamentaria>0201</idUnidadeOrcamentaria>"));
+    // entry 12, on a "95" line of entity 1 without its deduction line, is not this entity's problem
+    QCOMPARE(h.linhasLog(), QStringList());
 }
 
 // A deduction heading without deduction entries in a month keeps what its
