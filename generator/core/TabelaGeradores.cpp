@@ -1,15 +1,18 @@
 #include "generator/core/TabelaGeradores.h"
 
 #include "files/accounting/BalanceteDespesa.h"
+#include "files/execution/BalanceteReceita.h"
 #include "files/execution/ComprovanteLiquidacao.h"
 #include "files/execution/DepositoPagamento.h"
 #include "files/execution/Empenho.h"
 #include "files/execution/Liquidacao.h"
 #include "files/execution/Pagamento.h"
 #include "files/execution/PagamentoFinanceiro.h"
+#include "files/execution/Receita.h"
 #include "files/execution/ReceitaDespesaExtraOrcamentaria.h"
 #include "files/execution/Transferencia.h"
 #include "files/structure/AlteracaoLei.h"
+#include "files/structure/ContaReceita.h"
 #include "files/structure/Convenio.h"
 #include "files/structure/Credor.h"
 #include "files/structure/DecretoAlteracaoOrcamentaria.h"
@@ -17,6 +20,8 @@
 #include "files/structure/Funcao.h"
 #include "files/structure/InfoRemessa.h"
 #include "files/structure/LeiOrcamentaria.h"
+#include "files/structure/LoaDespesa.h"
+#include "files/structure/LoaReceita.h"
 #include "files/structure/MetasFiscaisAnexoI.h"
 #include "files/structure/Orgao.h"
 #include "files/structure/Ppa.h"
@@ -58,16 +63,16 @@ const QList<EntradaGerador> &tabelaGeradores()
         {.nome = u"ProjAtiv"_s,                     .bloco = B1, .remessas = Todas, .definicao = &arquivoProjetoAtividade},
         {.nome = u"RecursoVinculado"_s,             .bloco = B1, .remessas = Todas, .definicao = &arquivoRecursoVinculado},
         {.nome = u"RubricaDespesa"_s,               .bloco = B1, .remessas = Todas, .definicao = &arquivoRubricaDespesa},
-        {.nome = u"ContaReceita"_s,                 .bloco = B1, .remessas = Todas,
+        {.nome = u"ContaReceita"_s,                 .bloco = B1, .remessas = Todas,     .definicao = &arquivoContaReceita,
          .produz = {Produto::ListaReceitas, Produto::ListaDeducoes}},
         {.nome = u"Convenio"_s,                     .bloco = B1, .remessas = Todas, .definicao = &arquivoConvenio},
         {.nome = u"DividaConsolidada"_s,            .bloco = B1, .remessas = Todas, .definicao = &arquivoDividaConsolidada},
         {.nome = u"Precatorio"_s,                   .bloco = B1, .remessas = Todas, .definicao = &arquivoPrecatorio},
         {.nome = u"LeisOrcamentarias"_s,            .bloco = B1, .remessas = Orcamento, .definicao = &arquivoLeiOrcamentaria},
         {.nome = u"PPA"_s,                          .bloco = B1, .remessas = Orcamento, .definicao = &arquivoPpa},
-        {.nome = u"LOAReceita"_s,                   .bloco = B1, .remessas = Orcamento,
+        {.nome = u"LOAReceita"_s,                   .bloco = B1, .remessas = Orcamento, .definicao = &arquivoLoaReceita,
          .precisa = {Produto::ListaReceitas, Produto::ListaDeducoes}},
-        {.nome = u"LOADespesa"_s,                   .bloco = B1, .remessas = Orcamento},
+        {.nome = u"LOADespesa"_s,                   .bloco = B1, .remessas = Orcamento, .definicao = &arquivoLoaDespesa},
         {.nome = u"MetasFiscaisAnexoI"_s,           .bloco = B1, .remessas = Orcamento, .definicao = &arquivoMetasFiscaisAnexoI},
         {.nome = u"Credor"_s,                       .bloco = B1, .remessas = Periodos, .definicao = &arquivoCredor},
         {.nome = u"MovimentoContabil"_s,            .bloco = B2, .remessas = Bimestres | Setima},
@@ -77,9 +82,9 @@ const QList<EntradaGerador> &tabelaGeradores()
         {.nome = u"DecretoAlteracaoOrcamentaria"_s, .bloco = B2, .remessas = Periodos, .definicao = &arquivoDecretoAlteracaoOrcamentaria},
         {.nome = u"BalanceteDespesa"_s,             .bloco = B2, .remessas = Periodos,  .definicao = &arquivoBalanceteDespesa},
         {.nome = u"BalanceteVerificacao"_s,         .bloco = B2, .remessas = Periodos},
-        {.nome = u"BalanceteReceita"_s,             .bloco = B2, .remessas = Periodos,
+        {.nome = u"BalanceteReceita"_s,             .bloco = B2, .remessas = Periodos,  .definicao = &arquivoBalanceteReceita,
          .precisa = {Produto::ListaDeducoes}},
-        {.nome = u"Receita"_s,                      .bloco = B2, .remessas = Bimestres,
+        {.nome = u"Receita"_s,                      .bloco = B2, .remessas = Bimestres, .definicao = &arquivoReceita,
          .precisa = {Produto::ListaReceitas, Produto::ListaDeducoes}},
         {.nome = u"Empenhos"_s,                     .bloco = B2, .remessas = Bimestres, .definicao = &arquivoEmpenho},
         {.nome = u"Liquidacao"_s,                   .bloco = B2, .remessas = Bimestres, .definicao = &arquivoLiquidacao},

@@ -338,6 +338,32 @@ private slots:
     {
         QFETCH(QString, sql);
         QVERIFY2(inteiro(sql) > 0, qPrintable(sql));
+    // The revenue files need headings at every level, deduction headings of
+    // every kind, a revenue budget and revenue in every month, and the faults
+    // they report.
+    void revenueForTheRemittance()
+    {
+        const QString listadas = u"FROM RECTAB A WHERE A.VALIDO = 'S' AND COALESCE(A.ENVIADO_TCE, 'N') <> 'S' AND "
+                                 "(A.IMPORTADO = 'S' OR EXISTS (SELECT Y.CODRE FROM RECTAB Y WHERE Y.CODRE = A.CODRE_ORIGEM "
+                                 "AND Y.IMPORTADO = 'S' AND Y.TIPO = 'S'))"_s;
+        QCOMPARE(inteiro(u"SELECT COUNT(DISTINCT A.NIVEL) "_s + listadas + u" AND A.NIVEL BETWEEN 1 AND 10"_s), 10);
+        QVERIFY(inteiro(u"SELECT COUNT(*) "_s + listadas + u" AND A.CODRE STARTING WITH '9' AND A.CODRE NOT STARTING WITH '9999'"_s) >= 5);
+        QCOMPARE(inteiro(u"SELECT COUNT(*) "_s + listadas + u" AND A.CODRE STARTING WITH '9999'"_s), 1);
+        QVERIFY(inteiro(u"SELECT COUNT(*) FROM RECTAB WHERE CODRE STARTING WITH '95'"_s) >= 5);
+        QVERIFY(inteiro(u"SELECT COUNT(*) FROM RECORC_DEDUCOES WHERE COD_TCE STARTING WITH '917'"_s) >= 5);
+        QCOMPARE(inteiro(u"SELECT COUNT(DISTINCT EXTRACT(MONTH FROM A.DTLAN)) FROM RECEIT A INNER JOIN RECDIS B "
+                         "ON B.FICHA = A.FICHA WHERE B.EMPRESA = 1 AND B.CODRE STARTING WITH '1911.39'"_s), 12);
+        QVERIFY(inteiro(u"SELECT COUNT(*) FROM RECORC WHERE EMPRESA = 1 AND TOTOR <> 0"_s) > 30);
+        // planted: an imported heading without origin, two names for one code, revenue on 9000 and
+        // on a heading missing from RECTAB, an expense line whose link is not registered
+        QCOMPARE(inteiro(u"SELECT COUNT(*) "_s + listadas + u" AND A.IMPORTADO = 'S' AND A.CODRE_ORIGEM IS NULL"_s), 1);
+        QCOMPARE(inteiro(u"SELECT COUNT(*) FROM (SELECT SUBSTRING(CODRE FROM 1 FOR 22) AS C FROM RECTAB WHERE VALIDO = 'S' "
+                         "GROUP BY 1 HAVING COUNT(DISTINCT NOMRE) > 1)"_s), 1);
+        QVERIFY(inteiro(u"SELECT COUNT(*) FROM RECEIT A INNER JOIN RECDIS B ON B.FICHA = A.FICHA WHERE B.CODRE STARTING WITH '9000'"_s) > 0);
+        QVERIFY(inteiro(u"SELECT COUNT(*) FROM RECEIT A INNER JOIN RECDIS B ON B.FICHA = A.FICHA WHERE B.EXTRA = 'N' AND "
+                        "NOT EXISTS (SELECT 1 FROM RECTAB R WHERE R.CODRE = B.CODRE)"_s) > 0);
+        QCOMPARE(inteiro(u"SELECT COUNT(*) FROM DESORC A WHERE NOT EXISTS (SELECT 1 FROM VINCODIGO C WHERE "
+                         "C.VINGRUPO = A.VINGRUPO AND C.VINCODIGO = A.VINCODIGO)"_s), 1);
     }
 
     void refusesANonEmptyFolderAndIsDeterministic()

@@ -3,6 +3,7 @@
 // clean run needs, TOLM.INI pointing at a data folder, the auxiliary-tables
 // folder with the court's revenue table, a program folder and an output folder.
 #include "base/Configuracao.h"
+#include "db/RecordSet.h"
 #include "generator/core/Gerador.h"
 #include "tests/support/TempDatabase.h"
 
@@ -34,9 +35,12 @@ public:
             ini.write("[TOLM]\r\nAno=" + QByteArray::number(ano) + "\r\nCaminho_Base_Dados=" + base.toUtf8() + "\r\n");
             ini.close();
         }
-        QFile rec(tabelaReceitas);
-        if (rec.open(QIODevice::WriteOnly))
-            rec.write("<DATAPACKET/>");
+        // The court's revenue table with its four text fields and no rows.
+        db::RecordSet tabela(u"cdsContaReceita"_s);
+        tabela.setFields({{u"CODIGO"_s, db::FieldType::Text, 30}, {u"DESCRICAO"_s, db::FieldType::Text, 256},
+                          {u"TIPO"_s, db::FieldType::Text, 10}, {u"NIVEL"_s, db::FieldType::Text, 10}});
+        tabela.createDataSet();
+        tabela.saveToFile(tabelaReceitas);
         ambiente.pastaPrograma = pastaPrograma;
         ambiente.arquivoIni = raiz + u"programa/TOLM.INI"_s;
         ambiente.separador = u'/';

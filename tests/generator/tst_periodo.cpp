@@ -203,9 +203,15 @@ void TstPeriodo::tabelaCompleta()
     // The generators of this build, in the order a budget run calls them.
     // The generators of this build, in the order a budget run calls them.
     QCOMPARE(nomesGeradores(ref(u"00"_s), Bloco::Primeiro, true) + nomesGeradores(ref(u"00"_s), Bloco::Segundo, true),
-             (QStringList{u"Orgao"_s, u"Unidade"_s, u"MetasFiscaisAnexoI"_s, u"InfoRemessa"_s}));
+             (QStringList{u"Orgao"_s, u"Unidade"_s, u"Funcao"_s, u"SubFuncao"_s, u"Programa"_s, u"ProjAtiv"_s,
+                          u"RecursoVinculado"_s, u"RubricaDespesa"_s, u"ContaReceita"_s, u"Convenio"_s,
+                          u"DividaConsolidada"_s, u"Precatorio"_s, u"LeisOrcamentarias"_s, u"PPA"_s, u"LOAReceita"_s,
+                          u"LOADespesa"_s, u"MetasFiscaisAnexoI"_s, u"InfoRemessa"_s}));
     QCOMPARE(nomesGeradores(ref(u"08"_s), Bloco::Primeiro, true) + nomesGeradores(ref(u"08"_s), Bloco::Segundo, true),
-             (QStringList{u"Orgao"_s, u"Unidade"_s, u"BalanceteDespesa"_s, u"InfoRemessa"_s}));
+             (QStringList{u"Orgao"_s, u"Unidade"_s, u"Funcao"_s, u"SubFuncao"_s, u"Programa"_s, u"ProjAtiv"_s,
+                          u"RecursoVinculado"_s, u"RubricaDespesa"_s, u"ContaReceita"_s, u"Convenio"_s,
+                          u"DividaConsolidada"_s, u"Precatorio"_s, u"Credor"_s, u"AlteracoesLeis"_s,
+                          u"DecretoAlteracaoOrcamentaria"_s, u"BalanceteDespesa"_s, u"BalanceteReceita"_s, u"InfoRemessa"_s}));
     // Every built generator writes the file its definition names, and no two the same.
     QSet<QString> arquivos;
     for (const EntradaGerador &e : tabelaGeradores()) {

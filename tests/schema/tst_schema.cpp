@@ -169,9 +169,9 @@ void TstSchema::cleanupTestCase()
 void TstSchema::statementsFile()
 {
     QVERIFY2(m_loadError.isEmpty(), qPrintable(m_loadError));
-    // Well over a hundred statements; an empty or cut file, or a table that
+    // Dozens of statements in the file and over a hundred in all; an empty or cut file, or a table that
     // lost its definitions, must not pass quietly.
-    QVERIFY2(m_fileStatements.size() >= 100, qPrintable(QString::number(m_fileStatements.size())));
+    QVERIFY2(m_fileStatements.size() >= 50, qPrintable(QString::number(m_fileStatements.size())));
     QVERIFY2(m_codeStatements.size() >= 40, qPrintable(QString::number(m_codeStatements.size())));
     QVERIFY2(m_statements.size() >= 150, qPrintable(QString::number(m_statements.size())));
     QSet<QString> labels;
@@ -314,7 +314,7 @@ void TstSchema::typesAsTheStatementsExpect()
                   "'001', '001', 1000.00)"_s);
         QString loaDespesa;
         for (const Statement &s : std::as_const(m_statements))
-            if (s.label == u"LOADespesa 00")
+            if (s.label == u"LOADespesa 00 #1")
                 loaDespesa = s.sql;
         QVERIFY(!loaDespesa.isEmpty());
         db::RecordSet loa = c.query(loaDespesa);

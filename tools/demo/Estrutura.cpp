@@ -3,6 +3,7 @@
 #include "tools/demo/ClassificacaoReceita.h"
 #include "tools/demo/Documentos.h"
 #include "tools/demo/Municipio.h"
+#include "tools/demo/ReceitasSicap.h"
 
 #include "base/Errors.h"
 
@@ -836,6 +837,7 @@ void criaEstrutura(Municipio &m)
     contasBancarias(m);
     planoEOrcamento(m);
     receitas(m);
+    completaReceitasSicap(m);
     extras(m);
     contratacoes(m);
     m.g.conclui();
