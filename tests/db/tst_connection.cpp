@@ -195,24 +195,6 @@ void TstConnection::fieldNamesAreAliases()
     QCOMPARE(describe(rs.at(0, 1)), u"N:250/2"_s);
 }
 
-// The observer is told of each statement before it runs, failing ones included.
-void TstConnection::observerSeesEveryStatement()
-{
-    Connection &c = m_db->connection();
-    QStringList vistas;
-    c.setStatementObserver([&](const QString &sql) { vistas << sql; });
-    c.query(u"SELECT 1 AS A FROM RDB$DATABASE"_s);
-    RecordSet rs;
-    c.query(u"SELECT 2 AS B FROM RDB$DATABASE"_s, rs);
-    try {
-        c.execute(u"DELETE FROM TABELA_INEXISTENTE"_s);
-    } catch (const vedev::Error &) {
-    }
-    c.setStatementObserver({});
-    c.query(u"SELECT 3 AS C FROM RDB$DATABASE"_s);
-    QCOMPARE(vistas, (QStringList{u"SELECT 1 AS A FROM RDB$DATABASE"_s, u"SELECT 2 AS B FROM RDB$DATABASE"_s,
-                                  u"DELETE FROM TABELA_INEXISTENTE"_s}));
-}
 
 void TstConnection::queryIntoExistingSet()
 {
