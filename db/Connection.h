@@ -69,9 +69,6 @@ public:
     // transaction (or a short one of its own, so nothing lands half done) and
     // clears the log. DatasetError when a row to change is gone.
     void applyUpdates(RecordSet &rs);
-    // Told of every statement query() and execute() are about to run, for
-    // traces and benchmarks; an empty function: none.
-    void setStatementObserver(std::function<void(const QString &sql)> observer);
 
     // Prepare only (the schema check); raises on a missing table or column.
     void prepare(const QString &sql);
