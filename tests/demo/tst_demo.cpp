@@ -338,6 +338,8 @@ private slots:
     {
         QFETCH(QString, sql);
         QVERIFY2(inteiro(sql) > 0, qPrintable(sql));
+    }
+
     // The revenue files need headings at every level, deduction headings of
     // every kind, a revenue budget and revenue in every month, and the faults
     // they report.
