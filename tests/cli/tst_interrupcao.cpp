@@ -33,7 +33,12 @@ public:
         QDir().mkpath(raiz + u"TOLM_8/ARQ2014"_s);
         QDir().mkpath(raiz + u"TOLM_8/TABDEF"_s);
         QDir().mkpath(raiz + u"saida"_s);
-        escreve(raiz + u"TOLM_8/TABDEF/VEDEV_RECEITAS_2013.XML"_s, "<DATAPACKET/>");
+        // The court's revenue table: its four text fields, no rows.
+        db::RecordSet receitas(u"cdsContaReceita"_s);
+        receitas.setFields({{u"CODIGO"_s, db::FieldType::Text, 30}, {u"DESCRICAO"_s, db::FieldType::Text, 256},
+                            {u"TIPO"_s, db::FieldType::Text, 10}, {u"NIVEL"_s, db::FieldType::Text, 10}});
+        receitas.createDataSet();
+        receitas.saveToFile(raiz + u"TOLM_8/TABDEF/VEDEV_RECEITAS_2013.XML"_s);
         escreve(raiz + u"TOLM.INI"_s, "[TOLM]\r\nAno=2014\r\nCaminho_Base_Dados=" + (raiz + u"TOLM_8/"_s).toUtf8() + "\r\n");
         params.database = raiz + u"TOLM_8/ARQ2014/TOLM2014.FDB"_s;
         modelo = raiz + u"MODELO.FDB"_s;

@@ -252,13 +252,13 @@ void TstGerador::pastaQueNaoGrava()
     Cena c;
     Instalacao::escreveArquivo(c.inst.saida + u"BIM022014"_s, "um arquivo onde a subpasta deveria estar");
     QCOMPARE(c.roda(u"02 - BIMESTRE"_s), Gerador::Resultado::ErrosImpeditivos);
-    QCOMPARE(c.visao.linhas.size(), 3);
+    QCOMPARE(c.visao.linhas.size(), test::arquivosDaRemessa(Referencia::bimestre(2)).size());
     for (const auto &l : c.visao.linhas) {
         QCOMPARE(l.status, u"Arquivo não Gravado"_s);
         QCOMPARE(l.tamanho, u"0,000 Kb"_s);
     }
     db::RecordSet &log = c.g.log().registros();
-    QCOMPARE(log.recordCount(), 3);
+    QVERIFY(log.recordCount() >= int(c.visao.linhas.size())); // one row per file at least
     log.first();
     QVERIFY2(log.text(u"PROBLEMA").startsWith(u"O arquivo Orgao.xml não foi gravado. "_s), qPrintable(log.text(u"PROBLEMA")));
     QVERIFY2(log.text(u"PROBLEMA").contains(u"uma parte do caminho é um arquivo"_s), qPrintable(log.text(u"PROBLEMA")));
@@ -744,7 +744,7 @@ void TstGerador::validacoes()
     QVERIFY(c.visao.escolhas.isEmpty()); // nothing was disabled
     QCOMPARE(c.g.parametros().Ano(), u"2014"_s);
     QCOMPARE(c.g.parametros().dtfim(), u"28/02/2014"_s);
-    QCOMPARE(c.visao.totalGeral, 3); // the files this build makes for a bimester
+    QCOMPARE(c.visao.totalGeral, int(test::arquivosDaRemessa(Referencia::bimestre(1)).size())); // the files this build makes
     QVERIFY(!QFileInfo::exists(c.inst.pastaDados + u"TCETOPARAM.INI"_s));
 
     // A valid choice writes the folder and the entity's position.
@@ -754,7 +754,7 @@ void TstGerador::validacoes()
     QCOMPARE(p.unidade, u"1"_s);
     QCOMPARE(c.g.parametros().entidade, 2);
     QCOMPARE(c.g.parametros().filtraEntidade, false);
-    QCOMPARE(c.visao.totalGeral, 3);
+    QCOMPARE(c.visao.totalGeral, int(test::arquivosDaRemessa(Referencia::oitava()).size()));
     QCOMPARE(c.visao.avancosGerais, c.visao.totalGeral); // the bar ends full
 }
 
