@@ -16,7 +16,8 @@ namespace vedev {
 
 class Sinais {
 public:
-    // Call first thing in main, before any thread exists.
+    // Call first thing in main, before any thread exists. The object must
+    // outlive main (its thread runs until the process ends): create it with new.
     explicit Sinais(Cancelamento &cancelamento);
     Sinais(const Sinais &) = delete;
     Sinais &operator=(const Sinais &) = delete;

@@ -221,7 +221,8 @@ int main(int argc, char **argv)
 {
     // Before anything else, and before the engine starts a thread: from here
     // on Ctrl-C and SIGTERM cancel the run, whenever they come.
-    Sinais sinais(g_cancelamento);
+    // Never destroyed: its thread may still take a signal while the program exits.
+    Sinais &sinais = *new Sinais(g_cancelamento);
 
     CLI::App cli{"Gera os arquivos de remessa do VED-EV sem janelas.", "vedev-gerar"};
     std::string referencia, pasta, config, relatorio, registroSql;
