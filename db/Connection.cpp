@@ -235,17 +235,24 @@ struct Connection::Impl {
         return QByteArray(reinterpret_cast<const char *>(b->getBuffer(&st)), int(b->getBufferLength(&st)));
     }
 
-    static QByteArray tpb()
+    static QByteArray tpb(int lockTimeout = 0)
     {
         static const unsigned char bytes[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
                                               isc_tpb_rec_version, isc_tpb_wait};
-        return QByteArray(reinterpret_cast<const char *>(bytes), sizeof bytes);
+        QByteArray t(reinterpret_cast<const char *>(bytes), sizeof bytes);
+        if (lockTimeout > 0) {
+            // isc_tpb_lock_timeout, its length, the seconds (little-endian)
+            t.append(char(isc_tpb_lock_timeout)).append(char(4));
+            for (int i = 0; i < 4; ++i)
+                t.append(char((quint32(lockTimeout) >> (8 * i)) & 0xff));
+        }
+        return t;
     }
 
-    ITransaction *begin()
+    ITransaction *begin(int lockTimeout = 0)
     {
         fb::Status st(master);
-        const QByteArray t = tpb();
+        const QByteArray t = tpb(lockTimeout);
         ITransaction *x = att->startTransaction(&st, unsigned(t.size()), reinterpret_cast<const unsigned char *>(t.constData()));
         st.check();
         return x;
@@ -878,12 +885,12 @@ void Connection::setStatementObserver(StatementObserver observer)
     d->observer = std::move(observer);
 }
 
-void Connection::startTransaction()
+void Connection::startTransaction(int lockTimeoutSeconds)
 {
     d->requireOpen();
     if (d->tra)
         throw DbLayerError(u"Já existe uma transação aberta nesta conexão."_s);
-    d->tra = d->begin();
+    d->tra = d->begin(lockTimeoutSeconds);
 }
 
 void Connection::commit()

@@ -77,7 +77,11 @@ public:
 
     // One transaction at a time, shared by everyone on this connection.
     // Outside of it each statement runs in its own short transaction.
-    void startTransaction(); // DbLayerError when one is already open
+    // DbLayerError when one is already open. lockTimeoutSeconds > 0: a
+    // statement that waits that long for a row held by another transaction
+    // fails with DbErrorKind::LockConflict instead of waiting on; the
+    // transaction stays usable.
+    void startTransaction(int lockTimeoutSeconds = 0);
     void commit();
     void rollback();
     bool inTransaction() const;
@@ -99,7 +103,7 @@ private:
 // Rolls back unless committed.
 class Transaction {
 public:
-    explicit Transaction(Connection &c) : m_c(c) { m_c.startTransaction(); }
+    explicit Transaction(Connection &c, int lockTimeoutSeconds = 0) : m_c(c) { m_c.startTransaction(lockTimeoutSeconds); }
     ~Transaction() { if (!m_done) { try { m_c.rollback(); } catch (...) {} } }
     void commit() { m_c.commit(); m_done = true; }
     void rollback() { m_c.rollback(); m_done = true; }

@@ -114,7 +114,20 @@ bool ArquivoEmAndamento::finaliza(int registros)
         kb = double(escrito.size()) / 1024.0;
     else
         kb = m_registros.recordCount() > 0 ? 1 : 0;
+    preencheStatus(registros, kb, registros == 0);
+    return true;
+}
 
+bool ArquivoEmAndamento::finalizaSemGravar()
+{
+    if (m_execucao.cancelado())
+        return false;
+    preencheStatus(0, 0, false);
+    return true;
+}
+
+void ArquivoEmAndamento::preencheStatus(int registros, double kb, bool semRegistros)
+{
     const LogErros &log = m_execucao.log();
     QString status = u"Arquivo Gerado com Sucesso"_s;
     FiguraStatus figura = FiguraSucesso;
@@ -127,7 +140,7 @@ bool ArquivoEmAndamento::finaliza(int registros)
             status = u"Arquivo com Erros Impeditivos"_s;
         }
     }
-    if (registros == 0) {
+    if (semRegistros) {
         figura = FiguraSemRegistros;
         status = u"Arquivo sem Registros"_s;
     }
@@ -137,7 +150,6 @@ bool ArquivoEmAndamento::finaliza(int registros)
     visao.avancaGeral();
     visao.processaEventos();
     m_finalizado = true;
-    return true;
 }
 
 } // namespace vedev

@@ -1,5 +1,9 @@
 #include "generator/core/TabelaGeradores.h"
 
+#include "files/accounting/BalanceteVerificacao.h"
+#include "files/accounting/BemAtivoImobilizado.h"
+#include "files/accounting/ContaDisponibilidade.h"
+#include "files/accounting/MovimentoContabil.h"
 #include "files/structure/InfoRemessa.h"
 #include "files/structure/MetasFiscaisAnexoI.h"
 #include "files/structure/Orgao.h"
@@ -47,13 +51,13 @@ const QList<EntradaGerador> &tabelaGeradores()
         {.nome = u"LOADespesa"_s,                   .bloco = B1, .remessas = Orcamento},
         {.nome = u"MetasFiscaisAnexoI"_s,           .bloco = B1, .remessas = Orcamento, .definicao = &arquivoMetasFiscaisAnexoI},
         {.nome = u"Credor"_s,                       .bloco = B1, .remessas = Periodos},
-        {.nome = u"MovimentoContabil"_s,            .bloco = B2, .remessas = Bimestres | Setima},
+        {.nome = u"MovimentoContabil"_s,            .bloco = B2, .remessas = Bimestres | Setima, .definicao = &arquivoMovimentoContabil},
         {.nome = u"RecDespExtraOrcamentarias"_s,    .bloco = B2, .remessas = Bimestres},
         {.nome = u"Transferencias"_s,               .bloco = B2, .remessas = Bimestres},
         {.nome = u"AlteracoesLeis"_s,               .bloco = B2, .remessas = Periodos},
         {.nome = u"DecretoAlteracaoOrcamentaria"_s, .bloco = B2, .remessas = Periodos},
         {.nome = u"BalanceteDespesa"_s,             .bloco = B2, .remessas = Periodos},
-        {.nome = u"BalanceteVerificacao"_s,         .bloco = B2, .remessas = Periodos},
+        {.nome = u"BalanceteVerificacao"_s,         .bloco = B2, .remessas = Periodos,  .definicao = &arquivoBalanceteVerificacao},
         {.nome = u"BalanceteReceita"_s,             .bloco = B2, .remessas = Periodos,
          .precisa = {Produto::ListaDeducoes}},
         {.nome = u"Receita"_s,                      .bloco = B2, .remessas = Bimestres,
@@ -64,8 +68,8 @@ const QList<EntradaGerador> &tabelaGeradores()
         {.nome = u"Pagamento"_s,                    .bloco = B2, .remessas = Bimestres},
         {.nome = u"DepositoPagamento"_s,            .bloco = B2, .remessas = Bimestres},
         {.nome = u"PagamentoFinanceiro"_s,          .bloco = B2, .remessas = Bimestres},
-        {.nome = u"ContaDisponibilidade"_s,         .bloco = B2, .remessas = Periodos},
-        {.nome = u"BemAtivoImobilizado"_s,          .bloco = B2, .remessas = Setima | Oitava},
+        {.nome = u"ContaDisponibilidade"_s,         .bloco = B2, .remessas = Periodos,  .definicao = &arquivoContaDisponibilidade},
+        {.nome = u"BemAtivoImobilizado"_s,          .bloco = B2, .remessas = Setima | Oitava, .definicao = &arquivoBemAtivoImobilizado},
         {.nome = u"InfoRemessa"_s,                  .bloco = B2, .remessas = Todas,     .definicao = &arquivoInfoRemessa},
     };
     return tabela;

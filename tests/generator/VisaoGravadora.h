@@ -5,6 +5,8 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace vedev::test {
 
@@ -28,6 +30,10 @@ public:
     int relatoriosNivel11 = 0;
     int focoReferencia = 0, focoPasta = 0, escolhaPasta = 0;
     std::function<void()> aoProcessar; // lets a test press "Cancelar" mid-run
+    QStringList aguardes;              // every text the wait window showed
+    int maximoAguarde = 0, avancosAguarde = 0;
+    bool aguardeAberto = false;
+    std::function<void(const QString &)> aoAguardar; // told of each text shown
 
     void habilitaEscolhas(bool h) override { escolhas.append(h); }
     void focaReferencia() override { ++focoReferencia; }
@@ -57,6 +63,16 @@ public:
     void defineTotalGeral(int total) override { totalGeral = total; }
     void avancaGeral() override { ++avancosGerais; }
     void processaEventos() override { if (aoProcessar) aoProcessar(); }
+    void mostraAguarde(const QString &texto, int maximo) override
+    {
+        aguardes.append(texto);
+        maximoAguarde = maximo;
+        aguardeAberto = true;
+        if (aoAguardar)
+            aoAguardar(texto);
+    }
+    void avancaAguarde(int passos) override { avancosAguarde += passos; }
+    void fechaAguarde() override { aguardeAberto = false; }
     void mostraRelatorioLog(const db::RecordSet &log) override
     {
         ++relatoriosLog;

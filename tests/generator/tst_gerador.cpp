@@ -611,8 +611,10 @@ void TstGerador::resumoEExecucao()
     QStringList arquivos;
     for (const auto &l : c.visao.linhas)
         arquivos << l.arquivo;
-    QCOMPARE(arquivos, (QStringList{u"Orgao.xml"_s, u"UnidadeOrcamentaria.xml"_s, u"InfoRemessa.xml"_s}));
-    QCOMPARE(c.visao.avancosGerais, 3);
+    QCOMPARE(arquivos, (QStringList{u"Orgao.xml"_s, u"UnidadeOrcamentaria.xml"_s, u"MovimentoContabil.xml"_s,
+                                    u"BalanceteVerificacao.xml"_s, u"ContaDisponibilidade.xml"_s,
+                                    u"BemAtivoImobilizado.xml"_s, u"InfoRemessa.xml"_s}));
+    QCOMPARE(c.visao.avancosGerais, 7);
     QCOMPARE(c.visao.escolhas, (QList<bool>{false, true}));
     QCOMPARE(c.trava(), QVariant(QDate(2014, 12, 31)));
     db::RecordSet salvo;
@@ -653,7 +655,7 @@ void TstGerador::cancelamento()
     // A new run starts clean.
     c.visao.aoProcessar = {};
     QCOMPARE(c.roda(u"02 - BIMESTRE"_s), Gerador::Resultado::Sucesso);
-    QCOMPARE(c.visao.linhas.size(), 3);
+    QCOMPARE(c.visao.linhas.size(), 6);
 }
 
 void TstGerador::cancelamentoEntreRegistros()

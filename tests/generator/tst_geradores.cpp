@@ -6,6 +6,7 @@
 #include "files/structure/InfoRemessa.h"
 #include "generator/core/Gerador.h"
 #include "generator/core/TabelaGeradores.h"
+#include "tests/generator/ArquivoEsperado.h"
 #include "tests/generator/Instalacao.h"
 #include "tests/generator/UmGerador.h"
 #include "tests/generator/VisaoGravadora.h"
@@ -18,6 +19,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace vedev;
+using vedev::test::esperado;
 using vedev::test::Instalacao;
 using vedev::test::UmGerador;
 using vedev::test::VisaoGravadora;
@@ -70,16 +72,6 @@ void gravaMetas(const QString &pasta)
     rs.saveToFile(pasta + u"LDOMETAS.XML"_s);
 }
 
-QByteArray esperado(const QString &nome)
-{
-    QFile f(test::sourceDir() + u"/tests/data/generator/"_s + nome);
-    if (!f.open(QIODevice::ReadOnly))
-        return "arquivo esperado ausente: " + nome.toUtf8();
-    QByteArray b = f.readAll();
-    b.replace("@HOJE@", QDate::currentDate().toString(u"yyyy-MM-dd"_s).toLatin1());
-    return b;
-}
-
 QByteArray produzido(const QString &caminho)
 {
     QFile f(caminho);
@@ -127,13 +119,16 @@ void TstGeradores::remessa_data()
         << QStringList{u"Orgao.xml"_s, u"UnidadeOrcamentaria.xml"_s, u"MetaFiscalAnexoI.xml"_s, u"InfoRemessa.xml"_s}
         << QStringList{u"UnidadeOrcamentaria.xml|Impeditivo|Identificador da Unidade Orçamentária 10301 deverá ser informado!!!"_s};
     QTest::newRow("01") << u"01 - BIMESTRE"_s << u"BIM012014"_s
-        << QStringList{u"Orgao.xml"_s, u"UnidadeOrcamentaria.xml"_s, u"InfoRemessa.xml"_s}
+        << QStringList{u"Orgao.xml"_s, u"UnidadeOrcamentaria.xml"_s, u"MovimentoContabil.xml"_s,
+                       u"BalanceteVerificacao.xml"_s, u"ContaDisponibilidade.xml"_s, u"InfoRemessa.xml"_s}
         << QStringList{u"UnidadeOrcamentaria.xml|Impeditivo|Identificador da Unidade Orçamentária 10301 deverá ser informado!!!"_s};
     QTest::newRow("02") << u"02 - BIMESTRE"_s << u"BIM022014"_s
-        << QStringList{u"Orgao.xml"_s, u"UnidadeOrcamentaria.xml"_s, u"InfoRemessa.xml"_s}
+        << QStringList{u"Orgao.xml"_s, u"UnidadeOrcamentaria.xml"_s, u"MovimentoContabil.xml"_s,
+                       u"BalanceteVerificacao.xml"_s, u"ContaDisponibilidade.xml"_s, u"InfoRemessa.xml"_s}
         << QStringList{u"UnidadeOrcamentaria.xml|Impeditivo|Identificador da Unidade Orçamentária 10301 deverá ser informado!!!"_s};
     QTest::newRow("08") << u"08ª  REMESSA"_s << u"BIM082014"_s
-        << QStringList{u"Orgao.xml"_s, u"UnidadeOrcamentaria.xml"_s, u"InfoRemessa.xml"_s}
+        << QStringList{u"Orgao.xml"_s, u"UnidadeOrcamentaria.xml"_s, u"BalanceteVerificacao.xml"_s,
+                       u"ContaDisponibilidade.xml"_s, u"BemAtivoImobilizado.xml"_s, u"InfoRemessa.xml"_s}
         << QStringList{u"UnidadeOrcamentaria.xml|Impeditivo|Identificador da Unidade Orçamentária 10301 deverá ser informado!!!"_s};
 }
 

@@ -205,7 +205,8 @@ void TstPeriodo::tabelaCompleta()
     QCOMPARE(nomesGeradores(ref(u"00"_s), Bloco::Primeiro, true) + nomesGeradores(ref(u"00"_s), Bloco::Segundo, true),
              (QStringList{u"Orgao"_s, u"Unidade"_s, u"MetasFiscaisAnexoI"_s, u"InfoRemessa"_s}));
     QCOMPARE(nomesGeradores(ref(u"08"_s), Bloco::Primeiro, true) + nomesGeradores(ref(u"08"_s), Bloco::Segundo, true),
-             (QStringList{u"Orgao"_s, u"Unidade"_s, u"InfoRemessa"_s}));
+             (QStringList{u"Orgao"_s, u"Unidade"_s, u"BalanceteVerificacao"_s, u"ContaDisponibilidade"_s,
+                          u"BemAtivoImobilizado"_s, u"InfoRemessa"_s}));
     // Every built generator writes the file its definition names, and no two the same.
     QSet<QString> arquivos;
     for (const EntradaGerador &e : tabelaGeradores()) {
