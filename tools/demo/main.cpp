@@ -1,6 +1,7 @@
 // vedev-demo: creates a demo installation (TOLM.INI, the year's database of a
 // municipality of Tocantins, LDOMETAS.XML and the court's revenue table).
 #include "tools/demo/ClassificacaoReceita.h"
+#include "tools/demo/Contabilidade.h"
 #include "tools/demo/Instalacao.h"
 #include "tools/demo/LdoMetas.h"
 #include "tools/demo/Municipio.h"
@@ -100,6 +101,7 @@ int main(int argc, char **argv)
         demo::criaEstrutura(m);
         demo::criaMovimentos(m);
         demo::criaPatrimonio(m);
+        demo::criaContabilidade(m);
         demo::concluiContabilidade(m);
         conexao.close();
         if (m.diario.totalDebitos() != m.diario.totalCreditos())
