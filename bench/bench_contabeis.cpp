@@ -5,7 +5,11 @@
 // a bimester, and whole runs "01" and "07" of vedev-gerar, all on a copy of
 // the installation so the demo is left as it was.
 //
-//   bench_contabeis DEMO_FOLDER [--original] [--sem-execucoes] [--detalhes]
+//   bench_contabeis DEMO_FOLDER [--original] [--prova] [--sem-execucoes] [--detalhes]
+//
+// --prova runs the court's statements of "01", "07" and "08" beside the
+// grouped ones and says whether they return the same rows (slow: the court's
+// trial balance sums the journal once per account and level).
 //
 // Prints figures only; never fails on time.
 #include "base/Cancelamento.h"
@@ -104,6 +108,7 @@ int main(int argc, char **argv)
     const bool comOriginal = args.contains(u"--original"_s);
     const bool comExecucoes = !args.contains(u"--sem-execucoes"_s);
     const bool detalhes = args.contains(u"--detalhes"_s);
+    const bool prova = args.contains(u"--prova"_s);
     QString demo = QDir(args.at(1)).absolutePath() + u'/';
     QTemporaryDir dir;
     const QString copia = dir.path() + u"/demo/"_s;
@@ -173,6 +178,38 @@ int main(int argc, char **argv)
             sql = sql.left(sql.indexOf(u" UNION "_s)) + u"ORDER BY 1"_s;
             auto [n, t] = mede(c, sql);
             escreve(u"balancete 07 do TCE, só o nível 1: "_s + seg(t) + u", "_s + QString::number(n) + u" linhas"_s);
+        }
+
+        if (prova) {
+            auto linhasDe = [&](const QString &sql) {
+                QStringList r;
+                db::RecordSet rs = c.query(sql);
+                for (rs.first(); !rs.eof(); rs.next()) {
+                    QStringList v;
+                    for (const db::FieldDef &f : rs.fields())
+                        v << rs.value(f.name).toString();
+                    r << v.join(u'|');
+                }
+                return r;
+            };
+            auto compara = [&](const QString &nome, const QString &original, const QString &agrupada) {
+                QElapsedTimer t;
+                t.start();
+                const QStringList a = linhasDe(original);
+                const qint64 ta = t.restart();
+                const QStringList b = linhasDe(agrupada);
+                escreve(u"prova "_s + nome + u": "_s + (a == b ? u"mesmas "_s : u"DIFERENTES: "_s)
+                        + QString::number(a.size()) + u" linhas (TCE "_s + seg(ta) + u", agrupada "_s + seg(t.elapsed()) + u")"_s);
+            };
+            for (const Referencia &r : {Referencia::bimestre(1), Referencia::setima(), Referencia::oitava()}) {
+                const ParametrosGeracao p = parametros(r, y);
+                for (int passo = 1; passo <= balancete::passos(p); ++passo)
+                    for (bool segunda : {false, true})
+                        compara(u"balancete "_s + r.codigo() + u" passo "_s + QString::number(passo)
+                                    + (segunda ? u" níveis 10-11"_s : u" níveis 1-9"_s),
+                                balancete::original(p, passo, segunda), balancete::agrupada(p, passo, segunda));
+                compara(u"disponibilidades "_s + r.codigo(), disponibilidade::original(p), disponibilidade::agrupada(p));
+            }
         }
 
         // The numbering: a closing over a journal never numbered, then a bimester.

@@ -7,6 +7,8 @@
 #include "tests/generator/Instalacao.h"
 #include "tests/generator/UmGerador.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -125,6 +127,7 @@ private slots:
     void equivalencia();
     void arquivo_data();
     void arquivo();
+    void depuracaoGravaAInstrucao();
 };
 
 void TstBalanceteVerificacao::equivalencia_data()
@@ -179,6 +182,24 @@ void TstBalanceteVerificacao::arquivo()
     QCOMPARE(h.linhasLog(), QStringList());
     QCOMPARE(h.visao.aguardes, QStringList{u"Aguarde\rPode Demorar!"_s});
     QVERIFY(!h.visao.aguardeAberto);
+}
+
+// In debug mode the first statement of the pass is kept, as one line, where
+// the suite's support looks for it.
+void TstBalanceteVerificacao::depuracaoGravaAInstrucao()
+{
+    Instalacao inst;
+    preenche(inst);
+    UmGerador h(inst, Referencia::bimestre(2));
+    h.servicos.depuracao = true;
+    const QString arquivo = QDir::tempPath() + u"/BALAC_VERIFICACAO_TO.txt"_s;
+    QFile::remove(arquivo);
+    QVERIFY(!h.gera(arquivoBalanceteVerificacao()).isEmpty());
+    QFile f(arquivo);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), balancete::agrupada(h.parametros, 1, false).toUtf8() + "\r\n");
+    f.close();
+    QFile::remove(arquivo);
 }
 
 QTEST_GUILESS_MAIN(TstBalanceteVerificacao)
