@@ -5,6 +5,7 @@
 // engine's shared memory would block every later attach through that folder.
 #include "db/Connection.h"
 #include "db/SqlScript.h"
+#include "tests/cli/PastaGerar.h"
 
 #include <QDate>
 #include <QDir>
@@ -33,29 +34,9 @@ struct Estado {
     bool operator==(const Estado &o) const { return numeros == o.numeros && travas == o.travas; }
 };
 
-class Instalacao {
+class Instalacao : public test::PastaGerar {
 public:
-    Instalacao()
-    {
-        raiz = dir.path() + u"/"_s;
-        QDir().mkpath(raiz + u"TOLM_8/ARQ2014"_s);
-        QDir().mkpath(raiz + u"TOLM_8/TABDEF"_s);
-        QDir().mkpath(raiz + u"programa"_s);
-        QDir().mkpath(raiz + u"saida"_s);
-        escreve(raiz + u"TOLM_8/TABDEF/VEDEV_RECEITAS_2013.XML"_s, "<DATAPACKET/>");
-        escreve(raiz + u"programa/TOLM.INI"_s, "[TOLM]\r\nAno=2014\r\nCaminho_Base_Dados=" + (raiz + u"TOLM_8/"_s).toUtf8() + "\r\n");
-        programa = raiz + u"programa/vedev-gerar"_s;
-        QFile::copy(qEnvironmentVariable("VEDEV_BINARY_DIR", QStringLiteral(VEDEV_BINARY_DIR)) + u"/bin/vedev-gerar"_s, programa);
-        banco = raiz + u"TOLM_8/ARQ2014/TOLM2014.FDB"_s;
-        modelo = raiz + u"modelo.fdb"_s;
-    }
-
-    static void escreve(const QString &caminho, const QByteArray &conteudo)
-    {
-        QFile f(caminho);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(conteudo);
-    }
+    Instalacao() { modelo = raiz + u"modelo.fdb"_s; }
 
     // A municipality whose 2nd bimester has kLinhas journal lines, numbered
     // by an earlier run, among lines of other months.
@@ -142,8 +123,7 @@ public:
         return false;
     }
 
-    QTemporaryDir dir;
-    QString raiz, programa, banco, modelo, registro;
+    QString modelo, registro;
 };
 
 } // namespace
