@@ -108,6 +108,17 @@ public:
         escreveErro(texto + u" (Ctrl-C cancela)"_s);
     }
     void avancaGeral() override { ++m_geral; }
+    // The wait window's text, once per change ("Aguarde" alone says nothing new).
+    void mostraAguarde(const QString &texto, int) override
+    {
+        if (texto == m_aguarde)
+            return;
+        m_aguarde = texto;
+        apaga();
+        escreveErro(QString(texto).remove(u"Aguarde\r"_s));
+        desenha();
+    }
+    void fechaAguarde() override { m_aguarde.clear(); }
 
     void mostraRelatorioLog(const db::RecordSet &log) override { gravaRelatorio(log); }
     void mostraRelatorioVinculos(const db::RecordSet &erros) override
@@ -172,6 +183,7 @@ private:
     bool m_desenhada = false;
     bool m_relatorioGravado = false;
     QString m_arquivo;
+    QString m_aguarde;
     int m_total = 0, m_feitos = 0, m_totalGeral = 0, m_geral = 0;
 };
 

@@ -119,7 +119,20 @@ bool ArquivoEmAndamento::finaliza(int registros)
 
     const QFileInfo escrito(destino);
     const double kb = gravado && escrito.exists() ? double(escrito.size()) / 1024.0 : 0.0;
+    preencheStatus(registros, kb, gravado, registros == 0);
+    return true;
+}
 
+bool ArquivoEmAndamento::finalizaSemGravar()
+{
+    if (m_execucao.cancelado())
+        return false;
+    preencheStatus(0, 0, true, false);
+    return true;
+}
+
+void ArquivoEmAndamento::preencheStatus(int registros, double kb, bool gravado, bool semRegistros)
+{
     const LogErros &log = m_execucao.log();
     QString status = u"Arquivo Gerado com Sucesso"_s;
     FiguraStatus figura = FiguraSucesso;
@@ -135,7 +148,7 @@ bool ArquivoEmAndamento::finaliza(int registros)
             status = u"Arquivo com Erros Impeditivos"_s;
         }
     }
-    if (registros == 0 && gravado) {
+    if (semRegistros && gravado) {
         figura = FiguraSemRegistros;
         status = u"Arquivo sem Registros"_s;
     }
@@ -145,7 +158,6 @@ bool ArquivoEmAndamento::finaliza(int registros)
     visao.avancaGeral();
     visao.processaEventos();
     m_finalizado = true;
-    return true;
 }
 
 } // namespace vedev

@@ -54,9 +54,16 @@ public:
     // file stays unfinished. `registros` is the count the row shows; -1: the
     // record set's rows.
     bool finaliza(int registros = -1);
+    // A file that could not be built (what went wrong is in the log): its
+    // row is filled with the log's status and no records, nothing is written
+    // (the old file was removed at the start) and the overall bar advances.
+    // Nothing when the cancel flag is set (false).
+    bool finalizaSemGravar();
     bool finalizado() const { return m_finalizado; }
 
 private:
+    void preencheStatus(int registros, double kb, bool gravado, bool semRegistros);
+
     Execucao &m_execucao;
     const DefinicaoArquivo &m_definicao;
     db::RecordSet &m_registros;

@@ -1,6 +1,10 @@
 #include "generator/core/TabelaGeradores.h"
 
 #include "files/accounting/BalanceteDespesa.h"
+#include "files/accounting/BalanceteVerificacao.h"
+#include "files/accounting/BemAtivoImobilizado.h"
+#include "files/accounting/ContaDisponibilidade.h"
+#include "files/accounting/MovimentoContabil.h"
 #include "files/execution/BalanceteReceita.h"
 #include "files/execution/ComprovanteLiquidacao.h"
 #include "files/execution/DepositoPagamento.h"
@@ -75,13 +79,13 @@ const QList<EntradaGerador> &tabelaGeradores()
         {.nome = u"LOADespesa"_s,                   .bloco = B1, .remessas = Orcamento, .definicao = &arquivoLoaDespesa},
         {.nome = u"MetasFiscaisAnexoI"_s,           .bloco = B1, .remessas = Orcamento, .definicao = &arquivoMetasFiscaisAnexoI},
         {.nome = u"Credor"_s,                       .bloco = B1, .remessas = Periodos, .definicao = &arquivoCredor},
-        {.nome = u"MovimentoContabil"_s,            .bloco = B2, .remessas = Bimestres | Setima},
+        {.nome = u"MovimentoContabil"_s,            .bloco = B2, .remessas = Bimestres | Setima, .definicao = &arquivoMovimentoContabil},
         {.nome = u"RecDespExtraOrcamentarias"_s,    .bloco = B2, .remessas = Bimestres, .definicao = &arquivoReceitaDespesaExtraOrcamentaria},
         {.nome = u"Transferencias"_s,               .bloco = B2, .remessas = Bimestres, .definicao = &arquivoTransferencia},
         {.nome = u"AlteracoesLeis"_s,               .bloco = B2, .remessas = Periodos, .definicao = &arquivoAlteracaoLei},
         {.nome = u"DecretoAlteracaoOrcamentaria"_s, .bloco = B2, .remessas = Periodos, .definicao = &arquivoDecretoAlteracaoOrcamentaria},
         {.nome = u"BalanceteDespesa"_s,             .bloco = B2, .remessas = Periodos,  .definicao = &arquivoBalanceteDespesa},
-        {.nome = u"BalanceteVerificacao"_s,         .bloco = B2, .remessas = Periodos},
+        {.nome = u"BalanceteVerificacao"_s,         .bloco = B2, .remessas = Periodos,  .definicao = &arquivoBalanceteVerificacao},
         {.nome = u"BalanceteReceita"_s,             .bloco = B2, .remessas = Periodos,  .definicao = &arquivoBalanceteReceita,
          .precisa = {Produto::ListaDeducoes}},
         {.nome = u"Receita"_s,                      .bloco = B2, .remessas = Bimestres, .definicao = &arquivoReceita,
@@ -92,8 +96,8 @@ const QList<EntradaGerador> &tabelaGeradores()
         {.nome = u"Pagamento"_s,                    .bloco = B2, .remessas = Bimestres, .definicao = &arquivoPagamento},
         {.nome = u"DepositoPagamento"_s,            .bloco = B2, .remessas = Bimestres, .definicao = &arquivoDepositoPagamento},
         {.nome = u"PagamentoFinanceiro"_s,          .bloco = B2, .remessas = Bimestres, .definicao = &arquivoPagamentoFinanceiro},
-        {.nome = u"ContaDisponibilidade"_s,         .bloco = B2, .remessas = Periodos},
-        {.nome = u"BemAtivoImobilizado"_s,          .bloco = B2, .remessas = Setima | Oitava},
+        {.nome = u"ContaDisponibilidade"_s,         .bloco = B2, .remessas = Periodos,  .definicao = &arquivoContaDisponibilidade},
+        {.nome = u"BemAtivoImobilizado"_s,          .bloco = B2, .remessas = Setima | Oitava, .definicao = &arquivoBemAtivoImobilizado},
         {.nome = u"InfoRemessa"_s,                  .bloco = B2, .remessas = Todas,     .definicao = &arquivoInfoRemessa},
     };
     return tabela;

@@ -8,11 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace vedev {
 
-namespace {
-
-// A wait on a row of another transaction: timed out, or that transaction
-// committed a change to the row while this one waited.
-bool ehEspera(const DatabaseError &e)
+bool ehEsperaPorLinha(const DatabaseError &e)
 {
     switch (e.kind()) {
     case DbErrorKind::LockTimeout:
@@ -24,8 +20,6 @@ bool ehEspera(const DatabaseError &e)
         return false;
     }
 }
-
-} // namespace
 
 void executaEmUmaTransacao(db::Connection &conexao, VisaoGeracao &visao, const Cancelamento &cancel,
                            const std::function<void()> &trabalho, int limiteSegundos)
@@ -52,7 +46,7 @@ void executaEmUmaTransacao(db::Connection &conexao, VisaoGeracao &visao, const C
             transacao.commit();
             return;
         } catch (const DatabaseError &e) {
-            if (!ehEspera(e))
+            if (!ehEsperaPorLinha(e))
                 throw;
             if (!esperando) {
                 visao.mostraEspera(kTextoEspera);

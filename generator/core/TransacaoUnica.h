@@ -4,6 +4,7 @@
 // user holds makes it wait, and the person is told; "Cancelar" (or Ctrl-C)
 // ends the wait, and a wait longer than the limit stops with the conflict.
 #include "base/Cancelamento.h"
+#include "base/Errors.h"
 #include "db/Connection.h"
 #include "generator/core/VisaoGeracao.h"
 
@@ -12,6 +13,10 @@
 namespace vedev {
 
 inline const QString kTextoEspera = QStringLiteral("Aguardando a liberação de registros em uso por outro usuário…");
+
+// A wait on a row of another transaction: timed out, or that transaction
+// committed a change to the row while this one waited.
+bool ehEsperaPorLinha(const DatabaseError &e);
 
 // Runs `trabalho` in a transaction of its own and commits it. While a row it
 // needs is held by another transaction the work is rolled back and tried

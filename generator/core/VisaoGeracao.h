@@ -51,11 +51,32 @@ public:
     virtual void mostraEspera(const QString &texto) { (void)texto; }
     virtual void ocultaEspera() {}
 
+    // The wait window ("Aguarde"): its text (lines split by "\r"), in progress
+    // mode when `maximo` > 0; one more step done; closed. Shown again with
+    // another text it changes in place.
+    virtual void mostraAguarde(const QString &texto, int maximo = 0) { (void)texto; (void)maximo; }
+    virtual void avancaAguarde(int passos = 1) { (void)passos; }
+    virtual void fechaAguarde() {}
+
     // Reports: the error log, the resource-link inconsistencies (cdsErro_VIN)
     // and the revenue headings at level 11 (cdsREC_ERRO).
     virtual void mostraRelatorioLog(const db::RecordSet &log) = 0;
     virtual void mostraRelatorioVinculos(const db::RecordSet &erros) = 0;
     virtual void mostraRelatorioReceitasNivel11(const db::RecordSet &receitas) = 0;
+};
+
+// The wait window for the length of a scope: closed on every way out.
+class AguardeGeracao {
+public:
+    AguardeGeracao(VisaoGeracao &visao, const QString &texto, int maximo = 0) : m_visao(visao)
+    {
+        m_visao.mostraAguarde(texto, maximo);
+    }
+    ~AguardeGeracao() { m_visao.fechaAguarde(); }
+    AguardeGeracao(const AguardeGeracao &) = delete;
+    AguardeGeracao &operator=(const AguardeGeracao &) = delete;
+private:
+    VisaoGeracao &m_visao;
 };
 
 } // namespace vedev

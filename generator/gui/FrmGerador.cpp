@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -132,6 +133,23 @@ TFrmGerador::TFrmGerador(const ContextoGeracao &base, QWidget *parent)
     botoes->addWidget(m_gerar);
     botoes->addWidget(m_cancelar);
     v->addLayout(botoes);
+
+    m_aguarde = new QFrame(this);
+    m_aguarde->setObjectName(QStringLiteral("frmAguardeVista"));
+    m_aguarde->setAccessibleName(QStringLiteral("Aguarde"));
+    m_aguarde->setFrameShape(QFrame::Box);
+    m_aguarde->setStyleSheet(QStringLiteral("QFrame#frmAguardeVista { background: #f4f6f8; border: 1px solid #7a8a99; }"));
+    auto *va = new QVBoxLayout(m_aguarde);
+    m_aguardeTexto = new QLabel(m_aguarde);
+    m_aguardeTexto->setObjectName(QStringLiteral("lblCaption"));
+    m_aguardeTexto->setAlignment(Qt::AlignCenter);
+    m_aguardeTexto->setStyleSheet(QStringLiteral("font: bold 11pt 'Tahoma';"));
+    va->addWidget(m_aguardeTexto);
+    m_aguardeProgresso = new QProgressBar(m_aguarde);
+    m_aguardeProgresso->setObjectName(QStringLiteral("PROGRESS"));
+    m_aguardeProgresso->setAccessibleName(QStringLiteral("Progresso"));
+    va->addWidget(m_aguardeProgresso);
+    m_aguarde->hide();
 
     // Every entry point runs inside the guard that hands errors to the handler.
     connect(m_escolhePasta, &QToolButton::clicked, this, [this] { protegido([this] { sbClick(); }, this); });
@@ -367,6 +385,33 @@ void TFrmGerador::mostraEspera(const QString &texto)
 }
 
 void TFrmGerador::ocultaEspera() { m_espera.reset(); }
+
+void TFrmGerador::mostraAguarde(const QString &texto, int maximo)
+{
+    m_aguardeTexto->setText(QString(texto).replace(u'\r', u'\n'));
+    m_aguardeTexto->setAccessibleName(m_aguardeTexto->text());
+    m_aguardeProgresso->setVisible(maximo > 0);
+    if (maximo > 0) {
+        m_aguardeProgresso->setRange(0, maximo);
+        m_aguardeProgresso->setValue(0);
+    }
+    m_aguarde->adjustSize();
+    m_aguarde->resize(qMax(360, m_aguarde->width()), m_aguarde->height());
+    m_aguarde->move((width() - m_aguarde->width()) / 2, (height() - m_aguarde->height()) / 2);
+    m_aguarde->show();
+    m_aguarde->raise();
+    m_aguarde->repaint();
+}
+
+void TFrmGerador::avancaAguarde(int passos)
+{
+    if (m_aguardeProgresso->isVisible()) {
+        m_aguardeProgresso->setValue(qMin(m_aguardeProgresso->maximum(), m_aguardeProgresso->value() + passos));
+        m_aguarde->repaint();
+    }
+}
+
+void TFrmGerador::fechaAguarde() { m_aguarde->hide(); }
 
 void TFrmGerador::mostraRelatorioLog(const db::RecordSet &log) { mostraRelatorio(relatorioLog(log), this); }
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QComboBox;
+class QFrame;
 class QLineEdit;
 class QLabel;
 class QProgressBar;
@@ -63,6 +64,9 @@ protected:
     void processaEventos() override;
     void mostraEspera(const QString &texto) override;
     void ocultaEspera() override;
+    void mostraAguarde(const QString &texto, int maximo) override;
+    void avancaAguarde(int passos) override;
+    void fechaAguarde() override;
     void mostraRelatorioLog(const db::RecordSet &log) override;
     void mostraRelatorioVinculos(const db::RecordSet &erros) override;
     void mostraRelatorioReceitasNivel11(const db::RecordSet &receitas) override;
@@ -94,6 +98,10 @@ private:
     QProgressBar *m_progressoGeral;
     QPushButton *m_gerar;
     QPushButton *m_cancelar;
+    // The wait window of the generators, over the status list.
+    QFrame *m_aguarde;
+    QLabel *m_aguardeTexto;
+    QProgressBar *m_aguardeProgresso;
 };
 
 } // namespace vedev

@@ -4,6 +4,7 @@
 #include "db/SqlScript.h"
 #include "db/StatementLog.h"
 #include "tests/generator/ArquivosDaRemessa.h"
+#include "tests/cli/PastaGerar.h"
 
 #include <QDate>
 #include <QDir>
@@ -17,17 +18,10 @@ using namespace vedev;
 
 namespace {
 
-class Instalacao {
+class Instalacao : public test::PastaGerar {
 public:
     Instalacao()
     {
-        raiz = dir.path() + u"/"_s;
-        QDir().mkpath(raiz + u"TOLM_8/ARQ2014"_s);
-        QDir().mkpath(raiz + u"TOLM_8/TABDEF"_s);
-        QDir().mkpath(raiz + u"programa"_s);
-        QDir().mkpath(raiz + u"saida"_s);
-        tabela = raiz + u"TOLM_8/TABDEF/VEDEV_RECEITAS_2013.XML"_s;
-        escreve(tabela, "<DATAPACKET/>");
         // The budget's fiscal targets, so that a budget run has nothing to report.
         db::RecordSet metas(u"LDOMETAS"_s);
         metas.setFields({{u"COD"_s, db::FieldType::Text, 1, {}, false}, {u"VCRRA"_s, db::FieldType::Float, 0, {}, false}});
@@ -39,11 +33,7 @@ public:
                             {u"TIPO"_s, db::FieldType::Text, 10}, {u"NIVEL"_s, db::FieldType::Text, 10}});
         receitas.createDataSet();
         receitas.saveToFile(tabela);
-        escreveIni(raiz + u"programa/TOLM.INI"_s, raiz + u"TOLM_8/"_s);
-        programa = raiz + u"programa/vedev-gerar"_s;
-        QFile::copy(qEnvironmentVariable("VEDEV_BINARY_DIR", QStringLiteral(VEDEV_BINARY_DIR)) + u"/bin/vedev-gerar"_s, programa);
-
-        params.database = raiz + u"TOLM_8/ARQ2014/TOLM2014.FDB"_s;
+        params.database = banco;
         db::criaBancoDoEsquema(params);
         db::Connection c;
         c.open(params);
@@ -57,12 +47,6 @@ public:
         c.close();
     }
 
-    static void escreve(const QString &caminho, const QByteArray &conteudo)
-    {
-        QFile f(caminho);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(conteudo);
-    }
     static void escreveIni(const QString &caminho, const QString &base)
     {
         escreve(caminho, "[TOLM]\r\nAno=2014\r\nCaminho_Base_Dados=" + base.toUtf8() + "\r\n");
@@ -100,8 +84,6 @@ public:
         return rs.value(u"TRAVADIARIO").isNull() ? QVariant() : QVariant(rs.value(u"TRAVADIARIO").toDate());
     }
 
-    QTemporaryDir dir;
-    QString raiz, tabela, programa;
     db::ConnectionParams params;
 };
 

@@ -5,6 +5,10 @@
 #include "app/core/Conexao.h"
 #include "db/Connection.h"
 #include "db/RecordSet.h"
+#include "files/accounting/BalanceteVerificacao.h"
+#include "files/accounting/ContaDisponibilidade.h"
+#include "generator/core/ParametrosGeracao.h"
+#include "generator/core/Periodo.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -23,12 +27,12 @@ QString programa()
     return qEnvironmentVariable("VEDEV_BINARY_DIR", QStringLiteral(VEDEV_BINARY_DIR)) + u"/bin/vedev-demo"_s;
 }
 
-struct Execucao {
+struct ExecucaoDemo {
     int codigo = -1;
     QString saida;
 };
 
-Execucao rodaDemo(const QStringList &args)
+ExecucaoDemo rodaDemo(const QStringList &args)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
@@ -81,7 +85,7 @@ private slots:
         QVERIFY2(QFile::exists(programa()), qPrintable(u"Compile o alvo vedev-demo antes: "_s + programa()));
         QVERIFY(m_dir.isValid());
         m_pasta = m_dir.path() + u"/demo/"_s;
-        const Execucao r = rodaDemo({u"--pasta"_s, m_pasta});
+        const ExecucaoDemo r = rodaDemo({u"--pasta"_s, m_pasta});
         QVERIFY2(r.codigo == 0, qPrintable(r.saida));
         // The module's own path rules, from the TOLM.INI written, lead to the database.
         const db::ConnectionParams p = ConexaoBeforeConnect(ambiente());
@@ -169,9 +173,9 @@ private slots:
         QCOMPARE(inteiro(u"SELECT COUNT(*) FROM (SELECT CHAVE FROM CONDIA_TCE WHERE IE <= 30 GROUP BY UG, DATAE, IE, CHAVE "
                          u"HAVING SUM(DEBIT) <> SUM(CREDI))"_s),
                  0);
-        // every account posted to is an analytic account of the chart
+        // every account posted to is an analytic account of the chart, the planted entry aside
         QCOMPARE(inteiro(u"SELECT COUNT(*) FROM CONDIA_TCE D LEFT JOIN CONPLA_TCE P ON P.BALCO = D.BALCO "
-                         u"WHERE P.BALCO IS NULL OR P.TIPO <> 'A'"_s),
+                         u"WHERE (P.BALCO IS NULL OR P.TIPO <> 'A') AND D.SEQUENCIA < 900000000"_s),
                  0);
         // after the closing entries the budget and result accounts are zero
         QCOMPARE(inteiro(u"SELECT COUNT(*) FROM (SELECT UG, BALCO FROM CONDIA_TCE WHERE BALCO STARTING WITH '3' OR BALCO "
@@ -280,6 +284,77 @@ private slots:
         QVERIFY(inteiro(sql) > 0);
     }
 
+    // What the accounting files need: lines of every event range (opening,
+    // routine, closing), accounts of every accounting system, cash and bank
+    // accounts of each court type, asset movements of every kind in the year.
+    void accountingDataOfEveryKind_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("esperado");
+        QTest::addRow("event ranges") << u"SELECT COUNT(DISTINCT CASE WHEN IE < 2 THEN 1 WHEN IE <= 30 THEN 2 WHEN IE < 33 THEN 3 "
+                                         u"WHEN IE = 33 THEN 4 ELSE 5 END) FROM CONDIA_TCE"_s << 5;
+        QTest::addRow("events 30 to 34") << u"SELECT COUNT(DISTINCT IE) FROM CONDIA_TCE WHERE IE BETWEEN 30 AND 34"_s << 5;
+        QTest::addRow("chart groups") << u"SELECT COUNT(DISTINCT P.GRUPO) FROM CONDIA_TCE D INNER JOIN CONPLA_TCE P ON P.BALCO = D.BALCO"_s << 3;
+        QTest::addRow("cash account types") << u"SELECT COUNT(DISTINCT TIPO_AL) FROM DESCON"_s << 3;
+        QTest::addRow("asset movement kinds") << u"SELECT COUNT(DISTINCT TIPO_MOV || COALESCE(DEPRECIACAO_MOV, 'N')) FROM PT_MOVBEM "
+                                                 u"WHERE EXTRACT(YEAR FROM DATA_MOV) = 2025"_s << 4;
+    }
+
+    void accountingDataOfEveryKind()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, esperado);
+        QCOMPARE(inteiro(sql), qint64(esperado));
+    }
+
+    // The grouped statements of the trial balance and the cash accounts
+    // return the court's statements' rows on the demo too. The court's
+    // closing forms run for minutes here (their correlated sums over the
+    // whole year); they are compared on the fixtures of the generator tests
+    // and by bench_contabeis --prova.
+    void groupedStatementsReturnTheCourtsRows_data()
+    {
+        QTest::addColumn<QString>("referencia");
+        QTest::addColumn<bool>("comBalancete"); // the court's trial balance takes a minute here: one bimester
+        QTest::addRow("01") << u"01"_s << false;
+        QTest::addRow("04") << u"04"_s << true;
+    }
+
+    void groupedStatementsReturnTheCourtsRows()
+    {
+        QFETCH(QString, referencia);
+        QFETCH(bool, comBalancete);
+        ParametrosGeracao p;
+        p.referencia = *Referencia::doCodigo(referencia);
+        p.entidade = 1;
+        p.ano = 2025;
+        p.periodo = periodoDaReferencia(p.referencia, 2025);
+        p.filtraEntidade = !p.referencia.ehOitava();
+        p.orgaoPadrao = u"1"_s;
+        p.unidadePadrao = u"0101"_s;
+        auto linhas = [&](const QString &sql) {
+            QStringList r;
+            db::RecordSet rs = m_conn.query(sql);
+            for (rs.first(); !rs.eof(); rs.next()) {
+                QStringList v;
+                for (const db::FieldDef &f : rs.fields())
+                    v << f.name + u'=' + rs.value(f.name).toString();
+                r << v.join(u'|');
+            }
+            return r;
+        };
+        for (int passo = 1; comBalancete && passo <= balancete::passos(p); ++passo) {
+            for (bool segunda : {false, true}) {
+                const QStringList original = linhas(balancete::original(p, passo, segunda));
+                QVERIFY(segunda || original.size() > 100);
+                QCOMPARE(linhas(balancete::agrupada(p, passo, segunda)), original);
+            }
+        }
+        const QStringList contas = linhas(disponibilidade::original(p));
+        QVERIFY(contas.size() > 10);
+        QCOMPARE(linhas(disponibilidade::agrupada(p)), contas);
+    }
+
     void plantedFaultsAreThere()
     {
         QCOMPARE(inteiro(u"SELECT COUNT(DISTINCT C.NOME) FROM DESDIS A INNER JOIN TABUNIDADE C ON C.PODER = A.PODER AND "
@@ -292,6 +367,22 @@ private slots:
         QCOMPARE(inteiro(u"SELECT COUNT(*) FROM RECEIT A INNER JOIN RECDIS B ON B.FICHA = A.FICHA WHERE B.CODRE LIKE '95%' "
                          u"AND A.FICHADEDUZ IS NULL"_s),
                  1);
+        // a journal entry on accounts the court's chart lacks
+        QCOMPARE(inteiro(u"SELECT COUNT(*) FROM CONDIA_TCE D LEFT JOIN CONPLA_TCE P ON P.BALCO = D.BALCO "
+                         u"WHERE P.BALCO IS NULL"_s),
+                 2);
+        // bank accounts of the main entity without type and classification, with a link
+        // the mapping lacks, with letters in the bank and no digit in the agency; each moves in January
+        QCOMPARE(inteiro(u"SELECT COUNT(*) FROM DESCON A WHERE A.EMPRESA = 1 AND (A.TIPO_AL IS NULL OR NOT EXISTS "
+                         u"(SELECT 1 FROM VINCODIGO C WHERE C.VINGRUPO = A.VINGRUPO AND C.VINCODIGO = A.VINCODIGO) "
+                         u"OR A.BANCO = 'B0B') AND EXISTS (SELECT 1 FROM ORDCAI W WHERE W.CONTA = A.CONTA "
+                         u"AND EXTRACT(MONTH FROM W.DTLAN) = 1)"_s),
+                 3);
+        // asset units without entity and without organ and unit, with movements in the year
+        QCOMPARE(inteiro(u"SELECT COUNT(DISTINCT D.CODIGO_DES) FROM PT_MOVBEM M INNER JOIN PT_CADPATS S ON "
+                         u"S.CODIGO_SET = M.CODIGO_SET_MOV INNER JOIN PT_CADPATD D ON D.CODIGO_DES = S.CODIGO_DES_SET "
+                         u"WHERE D.EMPRESA_DES IS NULL OR D.ORGAO_DES IS NULL"_s),
+                 2);
         // the creditors with wrong documents have commitments in every bimester
         for (const QString &tipo : {u"02"_s, u"01"_s}) {
             db::RecordSet rs = m_conn.query(u"SELECT F.INSMF, (EXTRACT(MONTH FROM B.DATAE) + 1) / 2 AS BIM FROM DESFOR F "
@@ -377,7 +468,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("importante");
         f.close();
-        Execucao r = rodaDemo({u"--pasta"_s, outra});
+        ExecucaoDemo r = rodaDemo({u"--pasta"_s, outra});
         QVERIFY(r.codigo != 0);
         QVERIFY2(r.saida.contains(u"não está vazia"_s), qPrintable(r.saida));
         QVERIFY(!QFile::exists(outra + u"TOLM.INI"_s));

@@ -32,6 +32,10 @@ public:
     std::function<void()> aoProcessar; // lets a test press "Cancelar" mid-run
     QStringList esperas;               // every mostraEspera text
     int esperasOcultas = 0;
+    QStringList aguardes;              // every text the wait window showed
+    int maximoAguarde = 0, avancosAguarde = 0;
+    bool aguardeAberto = false;
+    std::function<void(const QString &)> aoAguardar; // told of each text shown
 
     void habilitaEscolhas(bool h) override { escolhas.append(h); }
     void focaReferencia() override { ++focoReferencia; }
@@ -63,6 +67,16 @@ public:
     void processaEventos() override { if (aoProcessar) aoProcessar(); }
     void mostraEspera(const QString &texto) override { esperas.append(texto); }
     void ocultaEspera() override { ++esperasOcultas; }
+    void mostraAguarde(const QString &texto, int maximo) override
+    {
+        aguardes.append(texto);
+        maximoAguarde = maximo;
+        aguardeAberto = true;
+        if (aoAguardar)
+            aoAguardar(texto);
+    }
+    void avancaAguarde(int passos) override { avancosAguarde += passos; }
+    void fechaAguarde() override { aguardeAberto = false; }
     void mostraRelatorioLog(const db::RecordSet &log) override
     {
         ++relatoriosLog;

@@ -8,6 +8,7 @@
 #include "generator/core/Gerador.h"
 #include "generator/core/TabelaGeradores.h"
 #include "tests/generator/ArquivosDaRemessa.h"
+#include "tests/generator/ArquivoEsperado.h"
 #include "tests/generator/Instalacao.h"
 #include "tests/generator/UmGerador.h"
 #include "tests/generator/VisaoGravadora.h"
@@ -21,6 +22,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace vedev;
+using vedev::test::esperado;
 using vedev::test::Instalacao;
 using vedev::test::UmGerador;
 using vedev::test::VisaoGravadora;
@@ -54,15 +56,7 @@ void preencheMunicipio(Instalacao &inst)
     db.exec(u"INSERT INTO PPA_ACOES (CODACAO, CODLEI, EMPRESA, PODER, ORGAO, UNIDADE, TIPO_LANC) VALUES (3, 2, 1, '1', '02', '01', 'IN')"_s);
 }
 
-QByteArray esperado(const QString &nome)
-{
-    QFile f(test::sourceDir() + u"/tests/data/generator/"_s + nome);
-    if (!f.open(QIODevice::ReadOnly))
-        return "arquivo esperado ausente: " + nome.toUtf8();
-    QByteArray b = f.readAll();
-    b.replace("@HOJE@", QDate::currentDate().toString(u"yyyy-MM-dd"_s).toLatin1());
-    return b;
-}
+using test::esperado;
 
 QByteArray produzido(const QString &caminho)
 {

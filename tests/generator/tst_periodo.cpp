@@ -211,7 +211,8 @@ void TstPeriodo::tabelaCompleta()
              (QStringList{u"Orgao"_s, u"Unidade"_s, u"Funcao"_s, u"SubFuncao"_s, u"Programa"_s, u"ProjAtiv"_s,
                           u"RecursoVinculado"_s, u"RubricaDespesa"_s, u"ContaReceita"_s, u"Convenio"_s,
                           u"DividaConsolidada"_s, u"Precatorio"_s, u"Credor"_s, u"AlteracoesLeis"_s,
-                          u"DecretoAlteracaoOrcamentaria"_s, u"BalanceteDespesa"_s, u"BalanceteReceita"_s, u"InfoRemessa"_s}));
+                          u"DecretoAlteracaoOrcamentaria"_s, u"BalanceteDespesa"_s, u"BalanceteVerificacao"_s,
+                          u"BalanceteReceita"_s, u"ContaDisponibilidade"_s, u"BemAtivoImobilizado"_s, u"InfoRemessa"_s}));
     // Every built generator writes the file its definition names, and no two the same.
     QSet<QString> arquivos;
     for (const EntradaGerador &e : tabelaGeradores()) {

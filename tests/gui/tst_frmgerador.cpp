@@ -75,6 +75,7 @@ private slots:
     void fecharDuranteExecucaoCancelaPrimeiro();
     void cancelarSemExecucaoFecha();
     void programaFechadoDuranteExecucao();
+    void janelaDeEspera();
 
 private:
     std::unique_ptr<test::Instalacao> m_inst;
@@ -101,6 +102,31 @@ void TstFrmGerador::cleanup()
     m_msg.reset();
     m_dm.reset();
     m_inst.reset();
+}
+
+// The generators' wait window: its text over the list, a bar in progress
+// mode, gone when closed; every part named for a screen reader.
+void TstFrmGerador::janelaDeEspera()
+{
+    auto w = janela();
+    VisaoGeracao &visao = *w;
+    auto *quadro = w->findChild<QWidget *>(u"frmAguardeVista"_s);
+    QVERIFY(quadro);
+    QVERIFY(!quadro->isVisible());
+    visao.mostraAguarde(u"Aguarde\rSalvando Registros..."_s, 10);
+    QVERIFY(quadro->isVisible());
+    QCOMPARE(filho<QLabel>(*w, "lblCaption")->text(), u"Aguarde\nSalvando Registros..."_s);
+    auto *barra = filho<QProgressBar>(*w, "PROGRESS");
+    QVERIFY(barra->isVisible());
+    QCOMPARE(barra->maximum(), 10);
+    visao.avancaAguarde(4);
+    QCOMPARE(barra->value(), 4);
+    visao.mostraAguarde(u"Aguarde\rPreparando Movimento..."_s);
+    QVERIFY(!barra->isVisible());
+    for (QWidget *x : {quadro, static_cast<QWidget *>(filho<QLabel>(*w, "lblCaption")), static_cast<QWidget *>(barra)})
+        QVERIFY(!x->accessibleName().isEmpty());
+    visao.fechaAguarde();
+    QVERIFY(!quadro->isVisible());
 }
 
 std::unique_ptr<TFrmGerador> TstFrmGerador::janela()

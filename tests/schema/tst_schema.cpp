@@ -169,9 +169,9 @@ void TstSchema::cleanupTestCase()
 void TstSchema::statementsFile()
 {
     QVERIFY2(m_loadError.isEmpty(), qPrintable(m_loadError));
-    // Dozens of statements in the file and over a hundred in all; an empty or cut file, or a table that
-    // lost its definitions, must not pass quietly.
-    QVERIFY2(m_fileStatements.size() >= 50, qPrintable(QString::number(m_fileStatements.size())));
+    // Dozens of statements in the file (the windows' own) and over a hundred in all; an empty or cut
+    // file, or a table that lost its definitions, must not pass quietly.
+    QVERIFY2(m_fileStatements.size() >= 40, qPrintable(QString::number(m_fileStatements.size())));
     QVERIFY2(m_codeStatements.size() >= 40, qPrintable(QString::number(m_codeStatements.size())));
     QVERIFY2(m_statements.size() >= 150, qPrintable(QString::number(m_statements.size())));
     QSet<QString> labels;

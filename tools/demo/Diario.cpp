@@ -150,6 +150,12 @@ const Titulo kTitulos[] = {
     {u"6311", u"RP Não Processados a Liquidar"}, {u"63110", u"RP Não Processados a Liquidar"},
     {u"6313", u"RP Não Processados Liquidados a Pagar"}, {u"63130", u"RP Não Processados Liquidados a Pagar"},
     {u"6314", u"RP Não Processados Pagos"}, {u"63140", u"RP Não Processados Pagos"},
+    {u"7", u"Controles Devedores"}, {u"71", u"Atos Potenciais"}, {u"711", u"Atos Potenciais Ativos"},
+    {u"7111", u"Garantias e Contragarantias Recebidas"}, {u"71111", u"Garantias e Contragarantias Recebidas - Consolidação"},
+    {u"7111101", u"Garantias Contratuais Recebidas"},
+    {u"8", u"Controles Credores"}, {u"81", u"Execução dos Atos Potenciais"}, {u"811", u"Execução dos Atos Potenciais Ativos"},
+    {u"8111", u"Execução de Garantias e Contragarantias Recebidas"}, {u"81111", u"Execução de Garantias - Consolidação"},
+    {u"8111101", u"Garantias Contratuais a Executar"},
 };
 
 QString significativo(const QString &codigo)

@@ -2,6 +2,7 @@
 // municipality of Tocantins, LDOMETAS.XML and the court's revenue table).
 #include "tools/demo/ClassificacaoReceita.h"
 #include "tools/demo/FaltasEstrutura.h"
+#include "tools/demo/Contabilidade.h"
 #include "tools/demo/Instalacao.h"
 #include "tools/demo/LdoMetas.h"
 #include "tools/demo/Municipio.h"
@@ -103,6 +104,7 @@ int main(int argc, char **argv)
         demo::criaMovimentos(m);
         demo::plantaFaltasEstrutura(m);
         demo::criaPatrimonio(m);
+        demo::criaContabilidade(m);
         demo::concluiContabilidade(m);
         demo::criaParametros(m);
         conexao.close();
