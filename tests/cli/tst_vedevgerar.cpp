@@ -27,12 +27,6 @@ public:
         metas.setFields({{u"COD"_s, db::FieldType::Text, 1, {}, false}, {u"VCRRA"_s, db::FieldType::Float, 0, {}, false}});
         metas.createDataSet();
         metas.saveToFile(raiz + u"TOLM_8/ARQ2014/LDOMETAS.XML"_s);
-        // the court's revenue table: its four text fields, no rows
-        db::RecordSet receitas(u"cdsContaReceita"_s);
-        receitas.setFields({{u"CODIGO"_s, db::FieldType::Text, 30}, {u"DESCRICAO"_s, db::FieldType::Text, 256},
-                            {u"TIPO"_s, db::FieldType::Text, 10}, {u"NIVEL"_s, db::FieldType::Text, 10}});
-        receitas.createDataSet();
-        receitas.saveToFile(tabela);
         params.database = banco;
         db::criaBancoDoEsquema(params);
         db::Connection c;
