@@ -340,17 +340,12 @@ int main(int argc, char **argv)
             }
         }
         abertura->resultado();
-    } catch (const DatabaseError &e) {
-        if (sinais.recebido())
-            return SaidaCancelada;
-        mostraMensagem(u"Erro ao Conectar com a Base de Dados!\rO Módulo será Finalizado!!"_s, u"Erro"_s, Icone::Erro);
-        escreveErro(textoFalhaConexao(e, banco));
-        return SaidaAmbiente;
     } catch (const Error &e) {
         if (sinais.recebido())
             return SaidaCancelada;
         mostraMensagem(u"Erro ao Conectar com a Base de Dados!\rO Módulo será Finalizado!!"_s, u"Erro"_s, Icone::Erro);
-        escreveErro(e.message());
+        // Before the attach (TOLM.INI) the message is already ours.
+        escreveErro(banco.isEmpty() ? e.message() : textoFalhaConexao(e, banco));
         return SaidaAmbiente;
     }
     if (!registroSql.empty()) {

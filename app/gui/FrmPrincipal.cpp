@@ -314,13 +314,14 @@ void TFrmPrincipalVEDEV2014::showEvent(QShowEvent *e)
 
 void TFrmPrincipalVEDEV2014::primeiraExibicao()
 {
-    QString causa;
+    QString causa, banco;
     try {
         db::ConnectionParams p;
         if (m_opcoes.antesDeConectar)
             p = m_opcoes.antesDeConectar();
         if (m_dm.Conexao.isOpen())
             m_dm.Conexao.close();
+        banco = p.database;
         m_abertura = std::make_unique<AberturaConexao>(m_dm.Conexao, p);
         if (!esperaConexao(p.database)) {
             if (m_opcoes.abandona)
@@ -331,10 +332,8 @@ void TFrmPrincipalVEDEV2014::primeiraExibicao()
         }
         m_abertura->resultado();
         m_conectado = true;
-    } catch (const DatabaseError &e) {
-        causa = textoFalhaConexao(e, m_dm.Conexao.params().database);
     } catch (const Error &e) {
-        causa = e.message();
+        causa = banco.isEmpty() ? e.message() : textoFalhaConexao(e, banco);
     } catch (const std::exception &e) {
         causa = QString::fromLocal8Bit(e.what());
     }

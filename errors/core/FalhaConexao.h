@@ -7,6 +7,7 @@
 
 namespace vedev {
 
-QString textoFalhaConexao(const DatabaseError &e, const QString &banco);
+// `e` is the attach's error; engine errors are told apart by their code and text.
+QString textoFalhaConexao(const Error &e, const QString &banco);
 
 } // namespace vedev
