@@ -7,12 +7,14 @@
 // the error log as it is logged ("Impeditivo<TAB>file<TAB>problem<TAB>correction");
 // one line per finished file goes to standard output; the exit code tells the outcome.
 #include "base/Configuracao.h"
+#include "app/core/AberturaConexao.h"
 #include "app/core/Conexao.h"
 #include "base/Mensagem.h"
 #include "db/Connection.h"
 #include "db/StatementLog.h"
 #include "base/Errors.h"
 #include "errors/core/AppException.h"
+#include "errors/core/FalhaConexao.h"
 #include "cli/Sinais.h"
 #include "errors/core/TrataErroAtualizacao.h"
 #include "generator/core/Gerador.h"
@@ -27,6 +29,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #ifdef Q_OS_UNIX
@@ -100,6 +103,17 @@ public:
                                   + tamanho + u'\n').toLocal8Bit();
         std::fputs(linha.constData(), stdout);
         std::fflush(stdout);
+        m_arquivo.clear();
+    }
+    void encerraLinha(const QString &status) override
+    {
+        if (m_arquivo.isEmpty())
+            return;
+        apaga();
+        const QByteArray linha = (m_arquivo + u'\t' + status + u'\n').toLocal8Bit();
+        std::fputs(linha.constData(), stdout);
+        std::fflush(stdout);
+        m_arquivo.clear();
     }
     void defineTotalGeral(int total) override { m_totalGeral = total; }
     void mostraEspera(const QString &texto) override
@@ -248,6 +262,10 @@ int main(int argc, char **argv)
     cli.add_option("--limite-espera", limiteEspera,
                    "Segundos que a geração espera por registros em uso por outro usuário (padrão 60)")
         ->check(CLI::Range(1, 86400));
+    int limiteConexao = AberturaConexao::kLimitePadrao;
+    cli.add_option("--limite-conexao", limiteConexao,
+                   "Segundos que a abertura da base de dados pode levar antes de o programa desistir (padrão 20)")
+        ->check(CLI::Range(1, 3600));
     cli.add_option("--registro-sql", registroSql, "Grava neste arquivo cada instrução SQL enviada, com parâmetros, tempos e linhas");
     try {
         cli.parse(argc, argv);
@@ -303,17 +321,31 @@ int main(int argc, char **argv)
         saida += QDir::separator();
 
     db::Connection conexao;
+    QString banco;
     try {
         bool finalizar = false;
         const db::ConnectionParams params = ConexaoBeforeConnect(ambiente, &finalizar);
         if (finalizar)
             return SaidaAmbiente; // the reason was already shown
-        conexao.open(params);
+        banco = params.database;
+        auto abertura = std::make_unique<AberturaConexao>(conexao, params);
+        while (!abertura->espera(100)) {
+            if (sinais.recebido() || abertura->decorrido().count() >= limiteConexao) {
+                if (!sinais.recebido())
+                    mostraMensagem(textoConexaoSemResposta(banco, limiteConexao), u"Erro"_s, Icone::Erro);
+                // The blocked attach cannot be stopped, and nothing of the run has started.
+                std::fflush(stdout);
+                std::fflush(stderr);
+                std::_Exit(sinais.recebido() ? SaidaCancelada : SaidaAmbiente);
+            }
+        }
+        abertura->resultado();
     } catch (const Error &e) {
         if (sinais.recebido())
             return SaidaCancelada;
         mostraMensagem(u"Erro ao Conectar com a Base de Dados!\rO Módulo será Finalizado!!"_s, u"Erro"_s, Icone::Erro);
-        escreveErro(e.message());
+        // Before the attach (TOLM.INI) the message is already ours.
+        escreveErro(banco.isEmpty() ? e.message() : textoFalhaConexao(e, banco));
         return SaidaAmbiente;
     }
     if (!registroSql.empty()) {
@@ -382,6 +414,15 @@ int main(int argc, char **argv)
         if ((r == Gerador::Resultado::Sucesso || r == Gerador::Resultado::ErrosIndicativos
              || r == Gerador::Resultado::ErrosImpeditivos))
             visao.gravaRelatorio(gerador.log().registros()); // also without errors: an empty report
+        // A file that could not be written is a fault of the machine (permission,
+        // disk, path), not of the data: the remittance is incomplete whatever the log says.
+        const QStringList naoGravados = gerador.log().naoGravados();
+        if (!naoGravados.isEmpty() && r != Gerador::Resultado::Cancelado) {
+            mostraMensagem(QString::number(naoGravados.size()) + u" arquivo(s) não foram gravados: "_s
+                               + naoGravados.join(u", "_s) + u". A remessa está incompleta."_s,
+                           u"Erro"_s, Icone::Erro);
+            return SaidaAmbiente;
+        }
         return codigoSaida(r);
     } catch (...) {
         visao.apaga();

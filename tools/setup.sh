@@ -8,7 +8,8 @@ PACKAGES=(cmake g++ make pkg-config
           qt6-base-dev qt6-base-dev-tools libqt6sql6 libqt6printsupport6
           firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
           libcli11-dev libsimpleini-dev
-          poppler-utils xvfb xauth fonts-dejavu-core)
+          poppler-utils xvfb xauth fonts-dejavu-core
+          qt6-translations-l10n fonts-wine)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -4,11 +4,15 @@
 #include "app/core/TDM.h"
 #include "base/Errors.h"
 #include "base/gui/FrmAguardeVista.h"
+#include "base/gui/Letreiro.h"
 #include "errors/core/AppException.h"
+#include "errors/core/FalhaConexao.h"
 #include "format/Rotinas.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QPushButton>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -21,6 +25,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
 
 namespace vedev {
 
@@ -215,29 +221,19 @@ void TFrmPrincipalVEDEV2014::montaBarraDeStatus()
 {
     auto *sb = statusBar();
     sb->setObjectName(QStringLiteral("RzStatusBar1"));
-    auto pane = [sb](const char16_t *name, int width) {
-        auto *l = new QLabel(sb);
+    auto pane = [sb](const char16_t *name, int width, QLabel *l = nullptr) {
+        if (!l)
+            l = new QLabel(sb);
         l->setObjectName(QString::fromUtf16(name));
         l->setFixedWidth(width);
         l->setFrameShape(QFrame::StyledPanel);
         sb->addWidget(l);
         return l;
     };
-    RzMarqueeStatus1 = pane(u"RzMarqueeStatus1", 159);
+    RzMarqueeStatus1 = pane(u"RzMarqueeStatus1", 159, new Letreiro(kMarquee, sb));
     VRS = pane(u"VRS", 121);
     Exerc = pane(u"Exerc", 89);
     Scliente = pane(u"Scliente", 456);
-
-    // The scrolling text: one character every 50 ms.
-    m_marquee = kMarquee + QStringLiteral("     ");
-    RzMarqueeStatus1->setText(kMarquee);
-    auto *timer = new QTimer(this);
-    timer->setInterval(50);
-    connect(timer, &QTimer::timeout, this, [this] {
-        m_marquee = m_marquee.mid(1) + m_marquee.left(1);
-        RzMarqueeStatus1->setText(m_marquee);
-    });
-    timer->start();
 }
 
 void TFrmPrincipalVEDEV2014::defineAcao(const QString &caption, std::function<void()> acao)
@@ -318,15 +314,26 @@ void TFrmPrincipalVEDEV2014::showEvent(QShowEvent *e)
 
 void TFrmPrincipalVEDEV2014::primeiraExibicao()
 {
-    QString causa;
+    QString causa, banco;
     try {
         db::ConnectionParams p;
         if (m_opcoes.antesDeConectar)
             p = m_opcoes.antesDeConectar();
-        m_dm.conecta(p);
+        if (m_dm.Conexao.isOpen())
+            m_dm.Conexao.close();
+        banco = p.database;
+        m_abertura = std::make_unique<AberturaConexao>(m_dm.Conexao, p);
+        if (!esperaConexao(p.database)) {
+            if (m_opcoes.abandona)
+                m_opcoes.abandona();
+            else if (m_opcoes.encerra)
+                m_opcoes.encerra(4);
+            return;
+        }
+        m_abertura->resultado();
         m_conectado = true;
     } catch (const Error &e) {
-        causa = e.message();
+        causa = banco.isEmpty() ? e.message() : textoFalhaConexao(e, banco);
     } catch (const std::exception &e) {
         causa = QString::fromLocal8Bit(e.what());
     }
@@ -348,6 +355,41 @@ void TFrmPrincipalVEDEV2014::primeiraExibicao()
     } else {
         Exerc->setText(QStringLiteral("Ex: "));
     }
+}
+
+bool TFrmPrincipalVEDEV2014::conectando() const { return m_abertura && !m_abertura->terminou(); }
+
+bool TFrmPrincipalVEDEV2014::esperaConexao(const QString &banco)
+{
+    std::unique_ptr<QDialog> espera;
+    bool saiu = false;
+    while (!m_abertura->espera(50)) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (saiu)
+            return false;
+        if (!espera && m_abertura->decorrido().count() >= m_opcoes.limiteConexao) {
+            espera = std::make_unique<QDialog>(this);
+            espera->setObjectName(u"FrmSemResposta"_s);
+            espera->setWindowTitle(u"Aguardando a Base de Dados"_s);
+            auto *v = new QVBoxLayout(espera.get());
+            auto *texto = new QLabel(quebrasDeLinha(textoConexaoSemResposta(banco, m_opcoes.limiteConexao)), espera.get());
+            texto->setObjectName(u"LblSemResposta"_s);
+            texto->setWordWrap(true);
+            texto->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            v->addWidget(texto);
+            v->addWidget(new QLabel(u"O módulo continua aguardando; \"Sair\" encerra o programa."_s, espera.get()));
+            auto *sair = new QPushButton(u"Sair"_s, espera.get());
+            sair->setObjectName(u"BtnSair"_s);
+            auto *h = new QHBoxLayout;
+            h->addStretch(1);
+            h->addWidget(sair);
+            v->addLayout(h);
+            connect(sair, &QPushButton::clicked, espera.get(), [&saiu] { saiu = true; });
+            espera->setMinimumWidth(460);
+            espera->show();
+        }
+    }
+    return true;
 }
 
 void TFrmPrincipalVEDEV2014::resizeEvent(QResizeEvent *e)

@@ -1,6 +1,7 @@
 #pragma once
 // The main window: header with "Sair", navigation bar, MDI area and the
 // status bar with version, fiscal year and client name.
+#include "app/core/AberturaConexao.h"
 #include "db/Connection.h"
 
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QMap>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -28,6 +30,12 @@ public:
         std::function<db::ConnectionParams()> antesDeConectar;
         // Ends the program with the given exit code.
         std::function<void(int)> encerra;
+        // Seconds the attach may take before the wait window offers a way out.
+        int limiteConexao = AberturaConexao::kLimitePadrao;
+        // The person left while the attach is still blocked: the attach's
+        // thread cannot be stopped, so the program must end at once. Empty:
+        // `encerra` with 4.
+        std::function<void()> abandona;
     };
 
     TFrmPrincipalVEDEV2014(TDM &dm, Opcoes opcoes, QWidget *parent = nullptr);
@@ -59,6 +67,8 @@ public:
     QToolButton *SpeedButton1;
 
     bool conectado() const { return m_conectado; }
+    // An attach is still under way (or blocked).
+    bool conectando() const;
 
 public slots:
     void SpeedButton1Click(); // "Sair"
@@ -70,6 +80,9 @@ protected:
 
 private:
     void primeiraExibicao();
+    // Waits for the attach, keeping the window alive; after the limit a wait
+    // window names the database and offers "Sair". False when the person left.
+    bool esperaConexao(const QString &banco);
     void montaCabecalho();
     void montaBarraDeNavegacao();
     void montaBarraDeStatus();
@@ -84,7 +97,7 @@ private:
     bool m_mostrada = false;
     bool m_conectado = false;
     bool m_fecharPendente = false;
-    QString m_marquee;
+    std::unique_ptr<AberturaConexao> m_abertura;
 };
 
 // "TOLM 8.0 - MÓDULO VED-EV - Atualizado dia <date> <time> - Versão: <v>" for the

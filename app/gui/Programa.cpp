@@ -8,6 +8,7 @@
 #include "app/gui/AcoesParametros.h"
 #include "app/gui/FrmPrincipal.h"
 #include "base/gui/MensageiroJanela.h"
+#include "base/gui/PreparaInterface.h"
 #include "report/gui/PreviewRelatorio.h"
 #include "errors/core/AmbienteErrosPrograma.h"
 #include "errors/core/AppException.h"
@@ -21,6 +22,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
@@ -51,6 +55,7 @@ void encerraDepois(int codigo)
 
 int executaPrograma(QApplication &app)
 {
+    preparaInterface(app);
     MensageiroJanela janelas;
     MensageiroEscopo mensagens(&janelas);
 
@@ -75,6 +80,11 @@ int executaPrograma(QApplication &app)
         return ConexaoBeforeConnect(ambientePadrao(), &bibliotecaAusente);
     };
     opcoes.encerra = encerraDepois;
+    // The attach's thread is blocked inside the engine: no orderly exit can wait for it.
+    opcoes.abandona = [] {
+        std::fflush(nullptr);
+        std::_Exit(4);
+    };
     TFrmPrincipalVEDEV2014 principal(dm, opcoes);
 
     ContextoGeracao base;

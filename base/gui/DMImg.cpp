@@ -31,6 +31,7 @@ QIcon figuraStatus(int indice)
     case 0: return circulo(QColor(0xe0, 0xa8, 0x00), QLatin1Char('!'));
     case 1: return circulo(QColor(0x2e, 0x9d, 0x4a), QChar(0x2713));
     case 2: return circulo(QColor(0x8a, 0x8f, 0x96), QLatin1Char('0'));
+    case 3: return circulo(QColor(0x55, 0x5b, 0x63), QChar(0x2013)); // a file left unfinished
     case 4: return circulo(QColor(0xc6, 0x28, 0x28), QLatin1Char('x'));
     default: return QIcon();
     }

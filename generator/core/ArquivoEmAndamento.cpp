@@ -111,6 +111,7 @@ bool ArquivoEmAndamento::finaliza(int registros)
     if (!gravado && m_execucao.cancelado())
         return false; // cancelled while writing: unfinished, as a cancel leaves it
     if (!gravado) {
+        m_execucao.log().registraNaoGravado(arquivo);
         // A file that is not there must never count as sent: the log and the summary say so.
         LOG(Gravidade::Impeditivo, u"O arquivo "_s + arquivo + u" não foi gravado. "_s + erro,
             u"Verifique se a pasta "_s + QDir::toNativeSeparators(pasta)

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QLockFile>
+#include <QFile>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -134,6 +135,8 @@ bool Gerador::valida(const Pedido &pedido)
 Gerador::Resultado Gerador::executa(const Pedido &pedido)
 {
     m_resultado = Resultado::Nenhum;
+    m_anteriores.clear();
+    m_iniciados.clear();
     try {
         if (!valida(pedido)) {
             m_resultado = Resultado::InterrompidoValidacao;
@@ -151,8 +154,9 @@ Gerador::Resultado Gerador::executa(const Pedido &pedido)
                 fechamento();
                 return m_resultado;
             }
-            // The choices stay disabled until "Cancelar".
+            // The blocked run has ended: the choices are offered again.
             m_resultado = Resultado::InterrompidoVerificacao;
+            visao().habilitaEscolhas(true);
             return m_resultado;
         }
     } catch (...) {
@@ -177,6 +181,7 @@ Gerador::Resultado Gerador::executa(const Pedido &pedido)
         visao().habilitaEscolhas(true);
         return m_resultado;
     }
+    trataArquivosAnteriores(p.pasta);
 
     TravaDiario trava(*m_ctx.conexao, visao(), *m_ctx.cancelamento, m_parametros.entidade,
                       m_ctx.trataErroAtualizacao, m_ctx.limiteEspera);
@@ -229,6 +234,7 @@ void Gerador::geraBloco(Execucao &execucao, Bloco bloco)
     for (const EntradaGerador &e : geradoresDaReferencia(m_parametros.referencia, bloco, true)) {
         if (cancelado())
             return;
+        m_iniciados.insert(e.definicao().arquivo);
         geraArquivo(execucao, e.definicao());
         if (cancelado())
             return;
@@ -237,20 +243,64 @@ void Gerador::geraBloco(Execucao &execucao, Bloco bloco)
     }
 }
 
+void Gerador::trataArquivosAnteriores(const QString &pasta)
+{
+    const QStringList achados = QDir(pasta).entryList({u"*.xml"_s}, QDir::Files | QDir::Hidden, QDir::Name);
+    if (achados.isEmpty())
+        return;
+    if (m_ctx.perguntaArquivosAnteriores
+        && mostraMensagem(u"A pasta "_s + QDir::toNativeSeparators(pasta) + u" já contém "_s
+                              + QString::number(achados.size())
+                              + u" arquivo(s) XML de uma geração anterior.\rDeseja apagá-los antes de gerar?\r"_s
+                              + u"Se não apagar, os que esta geração não regravar ficarão misturados aos novos."_s,
+                          u"Atenção"_s, Icone::Pergunta, Sim | Nao, Sim)
+               == Sim) {
+        for (const QString &a : achados)
+            QFile::remove(pasta + a); // one that stays is reported at the end
+    }
+    for (const QString &a : achados) {
+        if (QFileInfo::exists(pasta + a))
+            m_anteriores.append(a);
+    }
+}
+
+void Gerador::relataArquivosAnteriores()
+{
+    // Each file this run started was removed first, so only the others can still be old.
+    QStringList velhos;
+    for (const QString &a : std::as_const(m_anteriores)) {
+        if (!m_iniciados.contains(a) && QFileInfo::exists(m_parametros.pasta + a))
+            velhos.append(a);
+    }
+    if (velhos.isEmpty())
+        return;
+    mostraMensagem(u"A pasta "_s + QDir::toNativeSeparators(m_parametros.pasta)
+                       + u" contém arquivos de uma geração anterior que esta geração não regravou:\r"_s
+                       + velhos.join(u"\r"_s)
+                       + u"\rEles não são desta geração: apague-os ou gere a remessa novamente antes de enviá-la."_s,
+                   u"Atenção"_s, Icone::Aviso);
+}
+
 void Gerador::fechamento()
 {
     visao().habilitaEscolhas(true);
     if (cancelado()) {
         // Nothing saved, no summary: but the person is told the run did not complete.
         m_resultado = Resultado::Cancelado;
+        visao().encerraLinha(u"Arquivo Cancelado"_s);
         mostraMensagem(u"Geração cancelada"_s, u"Atenção"_s, Icone::Aviso);
+        relataArquivosAnteriores();
         return;
     }
     salvaLog();
     // After a failure the failure's own message is what the person reads:
     // a summary here would report a broken run as generated.
-    if (m_resultado == Resultado::Falha)
+    if (m_resultado == Resultado::Falha) {
+        visao().encerraLinha(u"Arquivo não Gravado"_s);
+        relataArquivosAnteriores();
         return;
+    }
+    relataArquivosAnteriores();
     if (!m_log.erroGeral()) {
         m_resultado = Resultado::Sucesso;
         mostraMensagem(u"Arquivos gerados com sucesso!"_s, u"OK"_s, Icone::Informacao);

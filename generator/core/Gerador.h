@@ -16,7 +16,9 @@
 #include "generator/core/Verificacoes.h"
 #include "generator/core/VisaoGeracao.h"
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -44,6 +46,9 @@ struct ContextoGeracao {
     // choices must not stop the next one); a one-run program keeps a Ctrl-C
     // that came while it connected.
     bool limpaCancelamento = true;
+    // XML files already in the run's subfolder: asked about and removed at
+    // the start (the window), or only reported at the end (no one to ask).
+    bool perguntaArquivosAnteriores = false;
 };
 
 class Gerador {
@@ -98,6 +103,8 @@ private:
     // The run's hold on its output subfolder; null (after the message) when another run has it.
     std::unique_ptr<QLockFile> reservaPasta(const QString &pasta);
     void geraBloco(Execucao &execucao, Bloco bloco);
+    void trataArquivosAnteriores(const QString &pasta);
+    void relataArquivosAnteriores();
     void fechamento();
     void salvaLog();
     VisaoGeracao &visao() { return *m_ctx.visao; }
@@ -110,6 +117,8 @@ private:
     Verificacoes m_verificacoes;
     ParametrosGeracao m_parametros;
     Resultado m_resultado = Resultado::Nenhum;
+    QStringList m_anteriores;  // XML files of an earlier run left in the subfolder at the start
+    QSet<QString> m_iniciados; // files this run started (and so removed or rewrote)
 };
 
 } // namespace vedev

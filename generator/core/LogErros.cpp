@@ -43,6 +43,7 @@ void LogErros::iniciaExecucao()
     m_erroGeral = false;
     m_tipoGeral = Gravidade::Indicativo;
     m_erroArquivo = false;
+    m_naoGravados.clear();
     if (m_registros->isActive())
         m_registros->emptyDataSet();
 }

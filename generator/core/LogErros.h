@@ -5,6 +5,7 @@
 #include "db/RecordSet.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -51,6 +52,10 @@ public:
     bool erroGeral() const { return m_erroGeral; }
     Gravidade tipoGeral() const { return m_tipoGeral; }
 
+    // Files of this run that could not be written (their impeditive row is in the log).
+    void registraNaoGravado(const QString &arquivo) { m_naoGravados.append(arquivo); }
+    const QStringList &naoGravados() const { return m_naoGravados; }
+
     // CdsLog: ARQUIVO (100), TIPOERRO (30), PROBLEMA (255), CORRECAO (255).
     db::RecordSet &registros() { return *m_registros; }
     const db::RecordSet &registros() const { return *m_registros; }
@@ -70,6 +75,7 @@ private:
     Gravidade m_tipoArquivo = Gravidade::Indicativo;
     bool m_erroGeral = false;
     Gravidade m_tipoGeral = Gravidade::Indicativo;
+    QStringList m_naoGravados;
     std::function<void(const LinhaLog &)> m_ouvinte;
 };
 

@@ -40,6 +40,10 @@ public:
     virtual void preencheLinha(const QString &status, FiguraStatus figura, int registros,
                                const QString &data, const QString &tamanho) = 0;
 
+    // The row being built, when it has no status yet, ends with `status`
+    // (a cancelled run, a failure): its bar goes, no records, no size.
+    virtual void encerraLinha(const QString &status) { (void)status; }
+
     // Overall progress bar: total parts, one more finished file.
     virtual void defineTotalGeral(int total) = 0;
     virtual void avancaGeral() = 0;

@@ -2,6 +2,7 @@
 
 #include "base/Configuracao.h"
 #include "base/gui/DMImg.h"
+#include "base/gui/DialogoPasta.h"
 #include "base/gui/FrmAguardeVista.h"
 #include "report/gui/PreviewRelatorio.h"
 #include "base/Errors.h"
@@ -15,7 +16,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
+#include <QDir>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -52,6 +54,7 @@ TFrmGerador::TFrmGerador(const ContextoGeracao &base, QWidget *parent)
 {
     ContextoGeracao ctx = base;
     ctx.visao = this;
+    ctx.perguntaArquivosAnteriores = true; // someone is there to answer
     if (!ctx.cancelamento) {
         m_cancelamentoProprio = std::make_unique<Cancelamento>();
         ctx.cancelamento = m_cancelamentoProprio.get();
@@ -68,32 +71,46 @@ TFrmGerador::TFrmGerador(const ContextoGeracao &base, QWidget *parent)
     m_titulo->setStyleSheet(QStringLiteral("background: #23475f; color: white; font: bold 12pt 'Tahoma'; padding: 6px;"));
     v->addWidget(m_titulo);
 
+    // Reference and entity on one line, the folder on its own below: the
+    // entity's name keeps its room whatever the folder's length, and both fit
+    // a 1024-pixel screen.
     auto *escolhas = new QGridLayout;
-    escolhas->addWidget(new QLabel(QStringLiteral("Referência"), this), 0, 0);
+    auto *rotuloRef = new QLabel(QStringLiteral("Referência"), this);
+    escolhas->addWidget(rotuloRef, 0, 0);
     m_referencias = new QComboBox(this);
     m_referencias->setObjectName(QStringLiteral("CbRef"));
     for (const char16_t *r : kReferencias)
         m_referencias->addItem(QString::fromUtf16(r));
     m_referencias->setCurrentIndex(-1);
+    m_referencias->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    rotuloRef->setBuddy(m_referencias);
     escolhas->addWidget(m_referencias, 1, 0);
 
-    escolhas->addWidget(new QLabel(QStringLiteral("Entidade"), this), 0, 1);
+    auto *rotuloEnt = new QLabel(QStringLiteral("Entidade"), this);
+    escolhas->addWidget(rotuloEnt, 0, 1);
     m_entidades = new QComboBox(this);
     m_entidades->setObjectName(QStringLiteral("CbEnt"));
-    m_entidades->setMinimumWidth(320);
+    m_entidades->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_entidades->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_entidades->setMinimumContentsLength(24);
+    rotuloEnt->setBuddy(m_entidades);
     escolhas->addWidget(m_entidades, 1, 1);
+    escolhas->setColumnStretch(1, 1);
 
-    escolhas->addWidget(new QLabel(QStringLiteral("Caminho onde os Arquivos serão Gerados"), this), 0, 2);
+    auto *rotuloPasta = new QLabel(QStringLiteral("Caminho onde os Arquivos serão Gerados"), this);
+    escolhas->addWidget(rotuloPasta, 2, 0, 1, 2);
     auto *pasta = new QHBoxLayout;
     m_pasta = new QLineEdit(this);
     m_pasta->setObjectName(QStringLiteral("EdtLocal"));
+    rotuloPasta->setBuddy(m_pasta);
     pasta->addWidget(m_pasta, 1);
     m_escolhePasta = new QToolButton(this);
     m_escolhePasta->setObjectName(QStringLiteral("sb"));
     m_escolhePasta->setText(QStringLiteral("..."));
+    m_escolhePasta->setAccessibleName(QStringLiteral("Escolher a pasta"));
+    m_escolhePasta->setToolTip(QStringLiteral("Escolher a pasta"));
     pasta->addWidget(m_escolhePasta);
-    escolhas->addLayout(pasta, 1, 2);
-    escolhas->setColumnStretch(2, 1);
+    escolhas->addLayout(pasta, 3, 0, 1, 2);
     v->addLayout(escolhas);
 #ifdef Q_OS_WIN
     // The file system ignores case there, so the folder is typed in upper case.
@@ -110,9 +127,7 @@ TFrmGerador::TFrmGerador(const ContextoGeracao &base, QWidget *parent)
     m_arquivos->setUniformRowHeights(true);
     m_arquivos->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Status"), QStringLiteral("Tipo de Arquivo"),
                               QStringLiteral("Registros"), QStringLiteral("Data"), QStringLiteral("Tamanho")});
-    const int larguras[] = {300, 180, 90, 70, 90, 96};
-    for (int i = 0; i < 6; ++i)
-        m_arquivos->setColumnWidth(i, larguras[i]);
+    ajustaColunas();
     m_arquivos->setStyleSheet(QStringLiteral("QTreeWidget::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }"));
     v->addWidget(m_arquivos, 1);
     v->addWidget(montaLegenda());
@@ -123,6 +138,10 @@ TFrmGerador::TFrmGerador(const ContextoGeracao &base, QWidget *parent)
     m_progressoGeral->setStyleSheet(textoBarra());
     m_progressoGeral->setValue(0);
     v->addWidget(m_progressoGeral);
+    m_resumo = new QLabel(this);
+    m_resumo->setObjectName(QStringLiteral("LblResumo"));
+    m_resumo->setAccessibleName(QStringLiteral("Resultado da geração"));
+    v->addWidget(m_resumo);
 
     auto *botoes = new QHBoxLayout;
     botoes->addStretch(1);
@@ -132,6 +151,8 @@ TFrmGerador::TFrmGerador(const ContextoGeracao &base, QWidget *parent)
     m_cancelar->setObjectName(QStringLiteral("RzBitBtn2"));
     botoes->addWidget(m_gerar);
     botoes->addWidget(m_cancelar);
+    m_arquivos->setAccessibleName(QStringLiteral("Arquivos"));
+    m_progressoGeral->setAccessibleName(QStringLiteral("Progresso Geral"));
     v->addLayout(botoes);
 
     m_aguarde = new QFrame(this);
@@ -156,16 +177,9 @@ TFrmGerador::TFrmGerador(const ContextoGeracao &base, QWidget *parent)
     connect(m_gerar, &QPushButton::clicked, this, &TFrmGerador::RzBitBtn1Click);
     connect(m_cancelar, &QPushButton::clicked, this, [this] { protegido([this] { RzBitBtn2Click(); }, this); });
 
-    escolheDiretorio = [](QWidget *pai) {
-        QFileDialog dlg(pai, QStringLiteral("Selecione onde o Arquivo será Gerado"));
-        dlg.setFileMode(QFileDialog::Directory);
-        dlg.setOption(QFileDialog::ShowDirsOnly, true);
-        dlg.setOption(QFileDialog::DontUseNativeDialog, true); // keeps "Nova Pasta"/delete in the context menu
-        dlg.setFilter(QDir::AllDirs | QDir::Hidden | QDir::NoDotAndDotDot);
-        dlg.setLabelText(QFileDialog::Accept, QStringLiteral("Ok"));
-        dlg.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
-        return dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().constFirst()
-                                                                                  : QString();
+    escolheDiretorio = [this](QWidget *pai) {
+        DialogoPasta dlg(QStringLiteral("Selecione onde o Arquivo será Gerado"), m_pasta->text(), pai);
+        return dlg.exec() == QDialog::Accepted ? dlg.pastaEscolhida() : QString();
     };
 }
 
@@ -173,9 +187,12 @@ TFrmGerador::~TFrmGerador() = default;
 
 QWidget *TFrmGerador::montaLegenda()
 {
+    // Two by two: in one line the legend alone would be wider than a 1024-pixel screen allows.
     auto *legenda = new QWidget(this);
-    auto *h = new QHBoxLayout(legenda);
+    auto *h = new QGridLayout(legenda);
     h->setContentsMargins(0, 0, 0, 0);
+    h->setHorizontalSpacing(6);
+    int n = 0;
     const struct { int figura; const char16_t *texto; } itens[] = {
         {1, u"Arquivo Gerado com Sucesso"},
         {0, u"Arquivo Criado com Erros Indicativos"},
@@ -185,11 +202,12 @@ QWidget *TFrmGerador::montaLegenda()
     for (const auto &i : itens) {
         auto *img = new QLabel(legenda);
         img->setPixmap(DMImg::figuraStatus(i.figura).pixmap(16, 16));
-        h->addWidget(img);
-        h->addWidget(new QLabel(QString::fromUtf16(i.texto), legenda));
-        h->addSpacing(16);
+        const int linha = n / 2, coluna = (n % 2) * 2;
+        h->addWidget(img, linha, coluna);
+        h->addWidget(new QLabel(QString::fromUtf16(i.texto), legenda), linha, coluna + 1);
+        ++n;
     }
-    h->addStretch(1);
+    h->setColumnStretch(4, 1);
     return legenda;
 }
 
@@ -253,15 +271,10 @@ void TFrmGerador::RzBitBtn1Click()
         {
             f->m_executando = false;
             if (f->m_fecharAoTerminar)
-                QTimer::singleShot(0, f, [f = f] {
-                    // Inside the main window the frame closes, and with it this window.
-                    if (auto *s = qobject_cast<QMdiSubWindow *>(f->parentWidget()))
-                        s->close();
-                    else
-                        f->close();
-                });
+                QTimer::singleShot(0, f, [f = f] { f->fechaJanela(); });
         }
     } fim{this};
+    bool iniciou = false;
     protegido([&] {
         Gerador::Pedido pedido;
         pedido.referencia = Referencia::doTexto(m_referencias->currentText());
@@ -273,14 +286,78 @@ void TFrmGerador::RzBitBtn1Click()
             throw ConversionError(u"'"_s + numero + u"' não é um número de entidade válido"_s);
         pedido.posicaoEntidade = m_entidades->currentIndex();
         pedido.pasta = m_pasta->text();
-        m_gerador->executa(pedido);
+        m_resumo->clear();
+        iniciou = true;
+        mostraResumo(m_gerador->executa(pedido));
     }, this);
+    if (iniciou && m_gerador->resultado() == Gerador::Resultado::Falha)
+        mostraResumo(Gerador::Resultado::Falha);
+}
+
+void TFrmGerador::mostraResumo(Gerador::Resultado r)
+{
+    QString texto;
+    switch (r) {
+    case Gerador::Resultado::Sucesso: texto = u"Arquivos gerados com sucesso!"_s; break;
+    case Gerador::Resultado::ErrosIndicativos: texto = u"Arquivos gerados com erros Indicativos!"_s; break;
+    case Gerador::Resultado::ErrosImpeditivos: texto = u"Arquivos gerados com erros Impeditivos!"_s; break;
+    case Gerador::Resultado::Cancelado: texto = u"Geração cancelada"_s; break;
+    case Gerador::Resultado::InterrompidoVerificacao:
+        texto = u"Geração interrompida por uma verificação: corrija o que ela apontou e gere novamente."_s;
+        break;
+    case Gerador::Resultado::Falha: texto = u"Geração interrompida por um erro: os arquivos não estão completos."_s; break;
+    case Gerador::Resultado::InterrompidoValidacao:
+    case Gerador::Resultado::Nenhum: break;
+    }
+    m_resumo->setText(texto);
+}
+
+void TFrmGerador::fechaJanela()
+{
+    // Inside the main window the frame closes, and with it this window.
+    if (auto *s = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        s->close();
+    else
+        close();
+}
+
+void TFrmGerador::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape && !m_executando && m_gerar->isEnabled()) {
+        protegido([this] { fechaJanela(); }, this);
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void TFrmGerador::ajustaColunas()
+{
+    // The court's widths, widened where the font in use needs more: no text is cut.
+    const QFontMetrics fm(m_arquivos->font());
+    const QStringList amostras[] = {
+        {u"Arquivo"_s, u"ReceitaDespesaExtraOrcamentaria.xml"_s},
+        {u"Status"_s, u"Arquivo Gerado com Sucesso"_s, u"Arquivo com Erros Indicativos"_s,
+         u"Arquivo com Erros Impeditivos"_s, u"Arquivo sem Registros"_s, u"Arquivo não Gravado"_s,
+         u"Arquivo Cancelado"_s},
+        {u"Tipo de Arquivo"_s, u"Relacional"_s, u"Orçamento"_s, u"06º Bimestre"_s, u"08ª Remessa"_s},
+        {u"Registros"_s, u"9999999"_s},
+        {u"Data"_s, u"00/00/0000"_s},
+        {u"Tamanho"_s, u"99.999,999 Kb"_s},
+    };
+    const int larguras[] = {300, 180, 90, 70, 90, 96};
+    const int icone = m_arquivos->iconSize().width() > 0 ? m_arquivos->iconSize().width() : 16;
+    for (int i = 0; i < 6; ++i) {
+        int w = larguras[i];
+        for (const QString &t : amostras[i])
+            w = qMax(w, fm.horizontalAdvance(t) + 2 * fm.averageCharWidth() + (i == 0 ? icone + 8 : 0));
+        m_arquivos->setColumnWidth(i, w);
+    }
 }
 
 void TFrmGerador::RzBitBtn2Click()
 {
     if (m_gerar->isEnabled()) {
-        close();
+        fechaJanela();
         return;
     }
     m_cancelamento->ativa();
@@ -365,6 +442,17 @@ void TFrmGerador::preencheLinha(const QString &status, FiguraStatus figura, int 
     m_ilst->setText(5, tamanho);
     m_ilst->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
     m_ilst->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void TFrmGerador::encerraLinha(const QString &status)
+{
+    if (!m_ilst || !m_pb)
+        return; // no row, or its status is already there
+    m_pb->hide();
+    m_arquivos->removeItemWidget(m_ilst, 1);
+    m_pb = nullptr;
+    m_ilst->setText(1, status);
+    m_ilst->setIcon(0, DMImg::figuraStatus(3));
 }
 
 void TFrmGerador::defineTotalGeral(int total)

@@ -47,6 +47,7 @@ public slots:
 protected:
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
 
     // VisaoGeracao
     void habilitaEscolhas(bool habilitadas) override;
@@ -59,6 +60,7 @@ protected:
     void avancaBarraLinha() override;
     void preencheLinha(const QString &status, FiguraStatus figura, int registros,
                        const QString &data, const QString &tamanho) override;
+    void encerraLinha(const QString &status) override;
     void defineTotalGeral(int total) override;
     void avancaGeral() override;
     void processaEventos() override;
@@ -74,6 +76,10 @@ protected:
 private:
     void FormShow();
     QWidget *montaLegenda();
+    void ajustaColunas();
+    // The window and, inside the main window, its MDI frame.
+    void fechaJanela();
+    void mostraResumo(Gerador::Resultado r);
 
     db::Connection &m_conexao;
     Ambiente m_ambiente;
@@ -96,6 +102,7 @@ private:
     QToolButton *m_escolhePasta;
     QTreeWidget *m_arquivos;
     QProgressBar *m_progressoGeral;
+    QLabel *m_resumo; // how the last run ended, after its message is gone
     QPushButton *m_gerar;
     QPushButton *m_cancelar;
     // The wait window of the generators, over the status list.

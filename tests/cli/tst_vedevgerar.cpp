@@ -10,6 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -96,7 +101,72 @@ private slots:
     void argumentosFaltando();
     void registroSql();
     void registroSqlInacessivel();
+    void arquivoNaoGravado();
+    void baseAbertaPorOutroPrograma();
+    void baseSemResposta();
 };
+
+// A folder that refuses the files (the subfolder's name taken by a regular
+// file, which refuses root too): no file counts as written, and the exit code
+// says the machine failed, not the data.
+void TstVedevGerar::arquivoNaoGravado()
+{
+    Instalacao inst;
+    QVERIFY(QDir().mkpath(inst.raiz + u"saida"_s));
+    Instalacao::escreve(inst.raiz + u"saida/ORC_INICIAL"_s, "um arquivo onde a subpasta deveria estar");
+    const auto r = inst.roda({u"--referencia"_s, u"00"_s, u"--entidade"_s, u"1"_s, u"--pasta"_s, inst.raiz + u"saida"_s});
+    QCOMPARE(r.codigo, 4);
+    const QStringList linhas = r.saida.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(linhas.size(), test::arquivosDaRemessa(Referencia::orcamento()).size());
+    for (const QString &l : linhas)
+        QVERIFY2(l.contains(u"\tArquivo não Gravado\t"_s), qPrintable(l));
+    QVERIFY2(r.erro.contains(u"Impeditivo\tOrgao.xml\tO arquivo Orgao.xml não foi gravado. "_s), qPrintable(r.erro));
+    QVERIFY(r.erro.contains(u"uma parte do caminho é um arquivo"_s));
+    QVERIFY(r.erro.contains(u"Erro: Arquivos gerados com erros Impeditivos!\n"_s));
+    QVERIFY(r.erro.contains(u"arquivo(s) não foram gravados: Orgao.xml, "_s));
+}
+
+// A second program on the same embedded database: the reason and what to do,
+// in Portuguese, before the engine's own text.
+void TstVedevGerar::baseAbertaPorOutroPrograma()
+{
+    Instalacao inst;
+    db::Connection aberta;
+    aberta.open(inst.params);
+    const auto r = inst.roda({u"--referencia"_s, u"01"_s, u"--entidade"_s, u"1"_s, u"--pasta"_s, inst.raiz + u"saida"_s});
+    QCOMPARE(r.codigo, 4);
+    QVERIFY2(r.erro.startsWith(u"Erro: Erro ao Conectar com a Base de Dados!\nO Módulo será Finalizado!!\nA base de dados "_s),
+             qPrintable(r.erro));
+    QVERIFY2(r.erro.contains(u"está aberta por outro programa"_s), qPrintable(r.erro));
+    QVERIFY(r.erro.indexOf(u"Feche-o"_s) < r.erro.indexOf(u"Mensagem do Firebird: "_s));
+}
+
+// A server that takes the connection and never answers: the program says
+// which database and gives up after the limit, instead of waiting for ever.
+void TstVedevGerar::baseSemResposta()
+{
+    Instalacao inst;
+    // A listening socket: the system completes the connection, nobody answers.
+    struct Mudo {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        ~Mudo() { ::close(fd); }
+    } mudo;
+    sockaddr_in end{};
+    end.sin_family = AF_INET;
+    end.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t tam = sizeof end;
+    QVERIFY(::bind(mudo.fd, reinterpret_cast<sockaddr *>(&end), sizeof end) == 0);
+    QVERIFY(::listen(mudo.fd, 4) == 0);
+    QVERIFY(::getsockname(mudo.fd, reinterpret_cast<sockaddr *>(&end), &tam) == 0);
+    Instalacao::escreve(inst.raiz + u"mudo.ini"_s,
+                        "[TOLM]\r\nAno=2014\r\nServidor=127.0.0.1/" + QByteArray::number(ntohs(end.sin_port))
+                            + "\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=/dados/TOLM_8/\r\n");
+    const auto r = inst.roda({u"--referencia"_s, u"01"_s, u"--entidade"_s, u"1"_s, u"--pasta"_s, inst.raiz + u"saida"_s,
+                              u"--config"_s, inst.raiz + u"mudo.ini"_s, u"--limite-conexao"_s, u"2"_s});
+    QCOMPARE(r.codigo, 4);
+    QVERIFY2(r.erro.contains(u"/dados/TOLM_8/"_s) && r.erro.contains(u"não respondeu em 2 segundos"_s), qPrintable(r.erro));
+    QVERIFY(r.saida.isEmpty());
+}
 
 void TstVedevGerar::sucesso()
 {

@@ -19,6 +19,7 @@ public:
         int totalBarra = -1;
         int avancos = 0;
         bool preenchida = false;
+        QString encerrada; // status of a row left unfinished (encerraLinha)
     };
     QList<Linha> linhas;
     QList<bool> escolhas; // every habilitaEscolhas call
@@ -61,6 +62,11 @@ public:
         l.data = data;
         l.tamanho = tamanho;
         l.preenchida = true;
+    }
+    void encerraLinha(const QString &status) override
+    {
+        if (!linhas.isEmpty() && !linhas.last().preenchida)
+            linhas.last().encerrada = status;
     }
     void defineTotalGeral(int total) override { totalGeral = total; }
     void avancaGeral() override { ++avancosGerais; }

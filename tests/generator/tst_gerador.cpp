@@ -102,6 +102,9 @@ private slots:
     void tamanhoDoArquivoEscrito();
     void arquivoNaoFinalizado();
     void pastaQueNaoGrava();
+    void arquivosAnteriores_data();
+    void arquivosAnteriores();
+    void cancelamentoRelataAnteriores();
     void logCortadoESalvo();
     void logNuncaAberto();
     void copiaDepuracao();
@@ -264,6 +267,80 @@ void TstGerador::pastaQueNaoGrava()
     QVERIFY2(log.text(u"PROBLEMA").contains(u"uma parte do caminho é um arquivo"_s), qPrintable(log.text(u"PROBLEMA")));
     QCOMPARE(c.msgs.mensagens.last().texto, u"Arquivos gerados com erros Impeditivos!"_s);
     QCOMPARE(c.visao.avancosGerais, c.visao.totalGeral);
+}
+
+// XML files of an earlier run in the subfolder: removed after asking (the
+// window), or kept and reported at the end when they were not rewritten.
+void TstGerador::arquivosAnteriores_data()
+{
+    QTest::addColumn<bool>("pergunta");
+    QTest::addColumn<int>("resposta");
+    QTest::addColumn<bool>("ficam");
+    QTest::newRow("janela, apagar") << true << int(Sim) << false;
+    QTest::newRow("janela, manter") << true << int(Nao) << true;
+    QTest::newRow("sem ninguem para perguntar") << false << int(Sim) << true;
+}
+
+void TstGerador::arquivosAnteriores()
+{
+    QFETCH(bool, pergunta);
+    QFETCH(int, resposta);
+    QFETCH(bool, ficam);
+    Instalacao inst;
+    VisaoGravadora visao;
+    Cancelamento cancel;
+    MensageiroGravador msgs;
+    MensageiroEscopo escopo(&msgs);
+    ContextoGeracao ctx = inst.contexto(visao, cancel);
+    ctx.perguntaArquivosAnteriores = pergunta;
+    Gerador g(ctx);
+    const QString sub = inst.saida + u"ORC_INICIAL/"_s;
+    QVERIFY(QDir().mkpath(sub));
+    Instalacao::escreveArquivo(sub + u"Orgao.xml"_s, "<antigo/>");
+    Instalacao::escreveArquivo(sub + u"ArquivoDeOutraVersao.xml"_s, "<antigo/>");
+    msgs.respostas = {Botao(resposta)};
+    Gerador::Pedido p;
+    p.referencia = Referencia::doTexto(u"00 - ORÇAMENTO"_s);
+    p.entidade = 1;
+    p.pasta = inst.saida;
+    const Gerador::Resultado r = g.executa(p);
+    QVERIFY2(r == Gerador::Resultado::Sucesso || r == Gerador::Resultado::ErrosIndicativos
+                 || r == Gerador::Resultado::ErrosImpeditivos, qPrintable(msgs.mensagens.last().texto));
+    QStringList textos;
+    for (const Mensagem &m : msgs.mensagens)
+        textos << m.texto;
+    QCOMPARE(textos.first().contains(u"de uma geração anterior.\rDeseja apagá-los"_s), pergunta);
+    QCOMPARE(QFileInfo::exists(sub + u"ArquivoDeOutraVersao.xml"_s), ficam);
+    QVERIFY(QFile(sub + u"Orgao.xml"_s).size() > 20); // rewritten either way
+    const QStringList relatos = textos.filter(u"que esta geração não regravou"_s);
+    QCOMPARE(relatos.size(), ficam ? 1 : 0);
+    if (ficam) {
+        QVERIFY(relatos.first().contains(u"ArquivoDeOutraVersao.xml"_s));
+        QVERIFY(!relatos.first().contains(u"Orgao.xml"_s));
+        QVERIFY(textos.last().startsWith(u"Arquivos gerados"_s)); // reported before the summary
+    }
+}
+
+// A cancelled run over an earlier one: the files it did not reach are old,
+// and the person is told which.
+void TstGerador::cancelamentoRelataAnteriores()
+{
+    Cena c;
+    c.roda(u"00 - ORÇAMENTO"_s);
+    QVERIFY(QFileInfo::exists(c.inst.saida + u"ORC_INICIAL/InfoRemessa.xml"_s));
+    c.msgs.mensagens.clear();
+    c.visao.aoProcessar = [&] {
+        if (c.visao.linhas.size() == 2)
+            c.cancel.ativa();
+    };
+    QCOMPARE(c.roda(u"00 - ORÇAMENTO"_s), Gerador::Resultado::Cancelado);
+    const QStringList textos = c.textos();
+    QCOMPARE(textos.size(), 2);
+    QCOMPARE(textos.first(), u"Geração cancelada"_s);
+    QVERIFY(textos.last().contains(u"InfoRemessa.xml"_s));
+    QVERIFY(!textos.last().contains(u"Orgao.xml"_s)); // rewritten by this run
+    QVERIFY(!textos.last().contains(u"UnidadeOrcamentaria.xml"_s)); // started, so removed
+    QVERIFY(!QFileInfo::exists(c.inst.saida + u"ORC_INICIAL/UnidadeOrcamentaria.xml"_s));
 }
 
 void TstGerador::arquivoNaoFinalizado()
@@ -457,7 +534,7 @@ void TstGerador::verificacoes()
     if (bloqueia) {
         QCOMPARE(r, Gerador::Resultado::InterrompidoVerificacao);
         QVERIFY(!QFileInfo::exists(c.inst.saida + pastaDaReferencia(*Referencia::doTexto(ref), ano))); // nothing written
-        QCOMPARE(c.visao.escolhas.last(), false); // choices stay disabled until "Cancelar"
+        QCOMPARE(c.visao.escolhas.last(), true); // the blocked run has ended: the choices are offered again
         QVERIFY(!QFileInfo::exists(c.inst.pastaPrograma + u"LOG_TCEAL.XML"_s));
     } else {
         QVERIFY2(r == Gerador::Resultado::Sucesso || r == Gerador::Resultado::ErrosImpeditivos
@@ -854,7 +931,8 @@ void TstGerador::cancelamento()
     QCOMPARE(c.roda(u"02 - BIMESTRE"_s), Gerador::Resultado::Cancelado);
     QCOMPARE(c.visao.linhas.size(), 2);
     QVERIFY(c.visao.linhas[0].preenchida);
-    QVERIFY(!c.visao.linhas[1].preenchida); // left unfinished
+    QVERIFY(!c.visao.linhas[1].preenchida); // left unfinished, and said so
+    QCOMPARE(c.visao.linhas[1].encerrada, u"Arquivo Cancelado"_s);
     QVERIFY(!QFileInfo::exists(c.inst.saida + u"BIM022014/UnidadeOrcamentaria.xml"_s));
     QCOMPARE(c.textos(), QStringList{u"Geração cancelada"_s}); // no summary, but not a word less
     QVERIFY(!QFileInfo::exists(c.inst.pastaPrograma + u"LOG_TCEAL.XML"_s));

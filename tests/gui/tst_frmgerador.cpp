@@ -4,11 +4,17 @@
 #include "base/Mensagem.h"
 #include "app/core/TDM.h"
 #include "app/gui/FrmPrincipal.h"
+#include "base/gui/DialogoPasta.h"
+#include "base/gui/PreparaInterface.h"
 #include "generator/gui/FrmGerador.h"
 #include "tests/generator/Instalacao.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QTreeView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -65,6 +71,7 @@ QStringList coluna(QTreeWidget *l, int c)
 class TstFrmGerador : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void abertura();
@@ -76,6 +83,13 @@ private slots:
     void cancelarSemExecucaoFecha();
     void programaFechadoDuranteExecucao();
     void janelaDeEspera();
+    void cancelarSemExecucaoNaoDeixaMoldura();
+    void teclas();
+    void verificacaoBloqueiaDevolveEscolhas();
+    void pastaQueNaoGrava();
+    void anterioresApagadosAposPergunta();
+    void traducaoCarregada();
+    void dialogoPasta();
 
 private:
     std::unique_ptr<test::Instalacao> m_inst;
@@ -85,6 +99,11 @@ private:
     Cancelamento m_cancel;
     std::unique_ptr<TFrmGerador> janela();
 };
+
+void TstFrmGerador::initTestCase()
+{
+    preparaInterface(*qobject_cast<QApplication *>(QCoreApplication::instance()));
+}
 
 void TstFrmGerador::init()
 {
@@ -232,17 +251,26 @@ void TstFrmGerador::cancelaNoMeioENovaExecucao()
     QVERIFY(pressionado);
     const int linhas = filho<QTreeWidget>(*w, "lstArqs")->topLevelItemCount();
     QVERIFY(linhas >= 1);
-    QVERIFY(coluna(filho<QTreeWidget>(*w, "lstArqs"), 1).contains(QString())); // an unfinished file keeps no status
+    // The unfinished file says so, and keeps no bar that looks complete.
+    const QStringList status = coluna(filho<QTreeWidget>(*w, "lstArqs"), 1);
+    QVERIFY2(status.contains(u"Arquivo Cancelado"_s), qPrintable(status.join(u',')));
+    QVERIFY(!status.contains(QString()));
+    for (int i = 0; i < linhas; ++i)
+        QVERIFY(!filho<QTreeWidget>(*w, "lstArqs")->itemWidget(filho<QTreeWidget>(*w, "lstArqs")->topLevelItem(i), 1));
+    QCOMPARE(m_msg->mensagens.constLast().texto, u"Geração cancelada"_s);
+    QCOMPARE(filho<QLabel>(*w, "LblResumo")->text(), u"Geração cancelada"_s);
     QVERIFY(filho<QPushButton>(*w, "RzBitBtn1")->isEnabled());
     for (const Mensagem &m : std::as_const(m_msg->mensagens))
         QVERIFY2(!m.texto.startsWith(u"Arquivos gerados"_s), "no summary after a cancel");
 
-    // A new run starts from scratch and completes.
+    // A new run starts from scratch and completes; the files the cancelled
+    // run left are the new run's to replace, so the question comes first.
     m_msg->mensagens.clear();
+    m_msg->respostas = {Sim};
     filho<QPushButton>(*w, "RzBitBtn1")->click();
-    const QStringList status = coluna(filho<QTreeWidget>(*w, "lstArqs"), 1);
-    QVERIFY(!status.contains(QString()));
-    QVERIFY(status.size() >= linhas);
+    const QStringList novos = coluna(filho<QTreeWidget>(*w, "lstArqs"), 1);
+    QVERIFY(!novos.contains(QString()));
+    QVERIFY(novos.size() >= linhas);
     QCOMPARE(coluna(filho<QTreeWidget>(*w, "lstArqs"), 0).constLast(), u"InfoRemessa.xml"_s); // the run reached its last file
     QVERIFY(!m_msg->mensagens.isEmpty());
     QVERIFY(m_msg->mensagens.constLast().texto.startsWith(u"Arquivos gerados com"_s));
@@ -324,6 +352,157 @@ void TstFrmGerador::programaFechadoDuranteExecucao()
     QTRY_VERIFY(ger.isNull());
     QTRY_VERIFY(!principal.isVisible());
     QCOMPARE(encerrou, 0);
+}
+
+// "Cancelar" with no run closes the generator and its frame: nothing is left
+// in the main window, and opening it again gives one window.
+void TstFrmGerador::cancelarSemExecucaoNaoDeixaMoldura()
+{
+    TFrmPrincipalVEDEV2014::Opcoes o;
+    const db::ConnectionParams p = m_inst->db.params();
+    o.antesDeConectar = [p] { return p; };
+    o.encerra = [](int) {};
+    TFrmPrincipalVEDEV2014 principal(*m_dm, o);
+    principal.show();
+    ContextoGeracao base;
+    base.ambiente = m_inst->ambiente;
+    base.pastaPrograma = m_inst->pastaPrograma;
+    base.cancelamento = &m_cancel;
+    base.conexao = &m_dm->Conexao;
+    base.cdsLog = &m_dm->CdsLog;
+    QPointer<TFrmGerador> ger;
+    principal.ABRE(ger, base);
+    QTRY_VERIFY(ger && ger->isVisible());
+    filho<QPushButton>(*ger, "RzBitBtn2")->click();
+    QTRY_VERIFY(ger.isNull());
+    QTRY_VERIFY(principal.mdi()->subWindowList().isEmpty());
+    QVERIFY(principal.PCenter->isVisible() || principal.mdi()->subWindowList().isEmpty());
+    principal.ABRE(ger, base);
+    QTRY_VERIFY(ger && ger->isVisible());
+    QCOMPARE(principal.mdi()->subWindowList().size(), 1);
+}
+
+// Enter on a focused button presses it; Esc closes the window when no run is going.
+void TstFrmGerador::teclas()
+{
+    auto w = janela();
+    QApplication::setActiveWindow(w.get());
+    int escolhas = 0;
+    w->escolheDiretorio = [&](QWidget *) { ++escolhas; return QString(); };
+    auto *sb = filho<QToolButton>(*w, "sb");
+    sb->setFocus();
+    QTest::keyClick(sb, Qt::Key_Return);
+    QCOMPARE(escolhas, 1);
+    QTest::keyClick(sb, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(escolhas, 2);
+
+    auto *cancelar = filho<QPushButton>(*w, "RzBitBtn2");
+    cancelar->setFocus();
+    QTest::keyClick(cancelar, Qt::Key_Return);
+    QVERIFY(!w->isVisible());
+
+    auto w2 = janela();
+    QApplication::setActiveWindow(w2.get());
+    filho<QComboBox>(*w2, "CbRef")->setFocus();
+    QTest::keyClick(filho<QComboBox>(*w2, "CbRef"), Qt::Key_Escape);
+    QVERIFY(!w2->isVisible());
+}
+
+// A blocking check ends the run: the choices are offered again and the window says why.
+void TstFrmGerador::verificacaoBloqueiaDevolveEscolhas()
+{
+    m_inst->db.exec(u"UPDATE TABEMPRESA SET CODLO_TCE = '01' WHERE EMPRESA = 1"_s);
+    auto w = janela();
+    filho<QComboBox>(*w, "CbRef")->setCurrentIndex(1); // "01 - BIMESTRE"
+    filho<QLineEdit>(*w, "EdtLocal")->setText(m_inst->saida);
+    filho<QPushButton>(*w, "RzBitBtn1")->click();
+    QCOMPARE(w->gerador().resultado(), Gerador::Resultado::InterrompidoVerificacao);
+    for (const char *nome : {"CbRef", "CbEnt", "EdtLocal", "sb", "RzBitBtn1"})
+        QVERIFY2(w->findChild<QWidget *>(QString::fromLatin1(nome))->isEnabled(), nome);
+    QVERIFY(filho<QLabel>(*w, "LblResumo")->text().startsWith(u"Geração interrompida por uma verificação"_s));
+    // Pressing "Gerar Arquivos" again runs again (and stops again): nothing is stuck.
+    m_msg->mensagens.clear();
+    filho<QPushButton>(*w, "RzBitBtn1")->click();
+    QVERIFY(!m_msg->mensagens.isEmpty());
+}
+
+// A folder that refuses the files: no row, count or summary says written,
+// and the overall bar still ends full.
+void TstFrmGerador::pastaQueNaoGrava()
+{
+    FechaModais fecha;
+    test::Instalacao::escreveArquivo(m_inst->saida + u"ORC_INICIAL"_s, "um arquivo onde a subpasta deveria estar");
+    auto w = janela();
+    filho<QComboBox>(*w, "CbRef")->setCurrentIndex(0);
+    filho<QLineEdit>(*w, "EdtLocal")->setText(m_inst->saida);
+    filho<QPushButton>(*w, "RzBitBtn1")->click();
+    auto *lista = filho<QTreeWidget>(*w, "lstArqs");
+    QVERIFY(lista->topLevelItemCount() > 0);
+    for (int i = 0; i < lista->topLevelItemCount(); ++i) {
+        QCOMPARE(lista->topLevelItem(i)->text(1), u"Arquivo não Gravado"_s);
+        QCOMPARE(lista->topLevelItem(i)->text(5), u"0,000 Kb"_s);
+    }
+    auto *p3 = filho<QProgressBar>(*w, "p3");
+    QCOMPARE(p3->value(), p3->maximum());
+    QCOMPARE(m_msg->mensagens.constLast().texto, u"Arquivos gerados com erros Impeditivos!"_s);
+    QCOMPARE(filho<QLabel>(*w, "LblResumo")->text(), u"Arquivos gerados com erros Impeditivos!"_s);
+    QVERIFY(fecha.fechadas >= 1); // the log's report, which names each file
+}
+
+// Files of an earlier run: the window asks at the start and removes them.
+void TstFrmGerador::anterioresApagadosAposPergunta()
+{
+    FechaModais fecha;
+    const QString sub = m_inst->saida + u"ORC_INICIAL/"_s;
+    QVERIFY(QDir().mkpath(sub));
+    test::Instalacao::escreveArquivo(sub + u"Velho.xml"_s, "<velho/>");
+    auto w = janela();
+    filho<QComboBox>(*w, "CbRef")->setCurrentIndex(0);
+    filho<QLineEdit>(*w, "EdtLocal")->setText(m_inst->saida);
+    m_msg->respostas = {Sim};
+    filho<QPushButton>(*w, "RzBitBtn1")->click();
+    QVERIFY(m_msg->mensagens.constFirst().texto.contains(u"Deseja apagá-los antes de gerar?"_s));
+    QCOMPARE(m_msg->mensagens.constFirst().botoes, Sim | Nao);
+    QVERIFY(!QFileInfo::exists(sub + u"Velho.xml"_s));
+    QVERIFY(QFileInfo::exists(sub + u"Orgao.xml"_s));
+}
+
+// Qt's own texts come in Brazilian Portuguese.
+void TstFrmGerador::traducaoCarregada()
+{
+    QMessageBox caixa;
+    caixa.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(caixa.button(QMessageBox::Yes)->text().remove(u'&'), u"Sim"_s);
+    QCOMPARE(caixa.button(QMessageBox::No)->text().remove(u'&'), u"Não"_s);
+    QCOMPARE(caixa.button(QMessageBox::Cancel)->text().remove(u'&'), u"Cancelar"_s);
+}
+
+// The folder choice opens on the folder typed, creates and deletes folders.
+void TstFrmGerador::dialogoPasta()
+{
+    const QString base = m_inst->saida + u"escolha/"_s;
+    QVERIFY(QDir().mkpath(base));
+    DialogoPasta dlg(u"Selecione onde o Arquivo será Gerado"_s, base + u"ainda/nao/existe/"_s);
+    QCOMPARE(dlg.windowTitle(), u"Selecione onde o Arquivo será Gerado"_s);
+    QStringList botoes;
+    for (QPushButton *b : dlg.findChildren<QPushButton *>())
+        botoes << b->text();
+    for (const QString &t : {u"Ok"_s, u"Cancelar"_s, u"Nova Pasta"_s, u"Deletar Pasta"_s})
+        QVERIFY2(botoes.contains(t), qPrintable(botoes.join(u',')));
+    // The nearest folder that exists of what was typed.
+    QCOMPARE(QDir::fromNativeSeparators(dlg.pastaEscolhida()), base);
+    QVERIFY(dlg.novaPasta(u"REMESSA"_s));
+    QVERIFY(QFileInfo(base + u"REMESSA"_s).isDir());
+    QCOMPARE(QDir::fromNativeSeparators(dlg.pastaEscolhida()), base + u"REMESSA/"_s);
+    m_msg->respostas = {Sim};
+    QVERIFY(dlg.deletaPasta());
+    QVERIFY(!QFileInfo::exists(base + u"REMESSA"_s));
+    QCOMPARE(QDir::fromNativeSeparators(dlg.pastaEscolhida()), base);
+    // A folder with something inside is not deleted.
+    test::Instalacao::escreveArquivo(base + u"x.txt"_s, "x");
+    m_msg->respostas = {Sim};
+    QVERIFY(!dlg.deletaPasta());
+    QVERIFY(QFileInfo(base).isDir());
 }
 
 QTEST_MAIN(TstFrmGerador)

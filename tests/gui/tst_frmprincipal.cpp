@@ -4,14 +4,24 @@
 #include "base/Mensagem.h"
 #include "app/core/TDM.h"
 #include "base/gui/FrmAguardeVista.h"
+#include "base/gui/Letreiro.h"
 #include "app/gui/FrmPrincipal.h"
 #include "tests/support/TempDatabase.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QToolButton>
 #include <QtTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace vedev;
 using namespace Qt::StringLiterals;
@@ -33,6 +43,8 @@ private slots:
     void falhaAoAbrirLiberaTudo();
     void botoesNaOrdem();
     void janelaAguarde();
+    void conexaoSemResposta();
+    void letreiroLegivel();
 
 private:
     std::unique_ptr<test::TempDatabase> m_db;
@@ -94,6 +106,10 @@ void TstFrmPrincipal::caminhoErradoEncerra()
     QCOMPARE(m_encerramentos.size(), 1);
     QVERIFY(m_encerramentos.constFirst() != 0);
     QCOMPARE(w.Exerc->text(), QString()); // the client record is not read
+    // What happened and what to do come first, in Portuguese; the engine's text after.
+    const QString causa = gravador.mensagens.constFirst().texto;
+    QVERIFY2(causa.startsWith(u"A base de dados /nao/existe/ARQ2025/TOLM2025.FDB não foi encontrada."_s), qPrintable(causa));
+    QVERIFY(causa.indexOf(u"TOLM.INI"_s) < causa.indexOf(u"Mensagem do Firebird"_s));
 }
 
 void TstFrmPrincipal::legenda_data()
@@ -268,6 +284,69 @@ void TstFrmPrincipal::janelaAguarde()
         AguardeEscopo a(nullptr, QString(), 1);
         QVERIFY(!a.janela()->PROGRESS->isVisible());
     }
+}
+
+// An attach that never answers: after the limit a wait window names the
+// database and lets the person out; the program does not hang unseen.
+void TstFrmPrincipal::conexaoSemResposta()
+{
+    struct Mudo {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        ~Mudo() { if (fd >= 0) ::close(fd); }
+    } mudo;
+    sockaddr_in end{};
+    end.sin_family = AF_INET;
+    end.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t tam = sizeof end;
+    QVERIFY(::bind(mudo.fd, reinterpret_cast<sockaddr *>(&end), sizeof end) == 0);
+    QVERIFY(::listen(mudo.fd, 4) == 0);
+    QVERIFY(::getsockname(mudo.fd, reinterpret_cast<sockaddr *>(&end), &tam) == 0);
+    const QString banco = u"127.0.0.1/"_s + QString::number(ntohs(end.sin_port)) + u":/dados/TOLM_8/ARQ2025/TOLM2025.FDB"_s;
+
+    MensageiroGravador gravador;
+    MensageiroEscopo escopo(&gravador);
+    m_encerramentos.clear();
+    TDM dm;
+    auto o = opcoes();
+    o.antesDeConectar = [banco] {
+        db::ConnectionParams p;
+        p.database = banco;
+        return p;
+    };
+    o.limiteConexao = 1;
+    TFrmPrincipalVEDEV2014 w(dm, o);
+    QString texto;
+    QTimer t;
+    t.setInterval(20);
+    connect(&t, &QTimer::timeout, this, [&] {
+        if (auto *espera = w.findChild<QDialog *>(u"FrmSemResposta"_s); espera && espera->isVisible()) {
+            texto = espera->findChild<QLabel *>(u"LblSemResposta"_s)->text();
+            espera->findChild<QPushButton *>(u"BtnSair"_s)->click();
+            t.stop();
+        }
+    });
+    t.start();
+    w.show(); // the attach runs while the window lives
+    QVERIFY2(texto.contains(banco) && texto.contains(u"não respondeu em 1 segundos"_s), qPrintable(texto));
+    QCOMPARE(m_encerramentos, QList<int>{4});
+    QVERIFY(!w.conectado());
+    // The server goes away: the blocked attach ends too.
+    ::close(mudo.fd);
+    mudo.fd = -1;
+    QTRY_VERIFY_WITH_TIMEOUT(!w.conectando(), 60000);
+}
+
+// The status bar's text moves at a pace that can be read (a few letters a second).
+void TstFrmPrincipal::letreiroLegivel()
+{
+    Letreiro l(u"Tribunal de Contas do Estado do Tocantins"_s);
+    l.resize(159, 20);
+    const int passosPorSegundo = 1000 / Letreiro::kIntervaloMs;
+    for (int i = 0; i < passosPorSegundo; ++i)
+        l.passo();
+    const double letrasPorSegundo = double(l.deslocamento()) / l.fontMetrics().averageCharWidth();
+    QVERIFY2(letrasPorSegundo > 0.5 && letrasPorSegundo <= 6, qPrintable(QString::number(letrasPorSegundo)));
+    QCOMPARE(l.text(), u"Tribunal de Contas do Estado do Tocantins"_s); // the text itself never rotates
 }
 
 QTEST_MAIN(TstFrmPrincipal)
