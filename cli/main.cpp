@@ -1,19 +1,22 @@
 // vedev-gerar: the generation run without windows.
 //
 //   vedev-gerar --referencia CODE --entidade N --pasta DIR [--config FILE] [--relatorio FILE.pdf]
-//               [--registro-sql FILE]
+//               [--registro-sql FILE] [--conferir [--relatorio-conferencia FILE.pdf]]
 //
 // Messages go to standard error as "caption: text", and so does every row of
 // the error log as it is logged ("Impeditivo<TAB>file<TAB>problem<TAB>correction");
 // one line per finished file goes to standard output; the exit code tells the outcome.
 #include "base/Configuracao.h"
+#include "base/PastasPrograma.h"
 #include "app/core/Conexao.h"
 #include "base/Mensagem.h"
 #include "db/Connection.h"
 #include "db/StatementLog.h"
 #include "base/Errors.h"
 #include "errors/core/AppException.h"
+#include "cli/Relatorios.h"
 #include "cli/Sinais.h"
+#include "conferencia/core/Conferencia.h"
 #include "errors/core/TrataErroAtualizacao.h"
 #include "generator/core/Gerador.h"
 #include "generator/core/Referencia.h"
@@ -26,6 +29,7 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -248,6 +252,12 @@ int main(int argc, char **argv)
     cli.add_option("--limite-espera", limiteEspera,
                    "Segundos que a geração espera por registros em uso por outro usuário (padrão 60)")
         ->check(CLI::Range(1, 86400));
+    bool conferir = false;
+    std::string relatorioConferencia;
+    cli.add_flag("--conferir", conferir,
+                 "Confere a pasta gerada (como vedev-conferir) e soma os achados à saída e ao código de saída");
+    cli.add_option("--relatorio-conferencia", relatorioConferencia,
+                   "Com --conferir, grava o relatório da conferência em PDF neste arquivo");
     cli.add_option("--registro-sql", registroSql, "Grava neste arquivo cada instrução SQL enviada, com parâmetros, tempos e linhas");
     try {
         cli.parse(argc, argv);
@@ -258,27 +268,7 @@ int main(int argc, char **argv)
         return SaidaInterrompida;
     }
 
-    // PDF painting needs the GUI module's fonts; no display is used.
-    std::unique_ptr<QCoreApplication> app;
-    if (!relatorio.empty()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-#ifdef Q_OS_UNIX
-        // Scripts and services often run without a session; give Qt the
-        // private runtime folder it would make itself, without its warning.
-        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-            const QString pasta = QDir::tempPath() + u"/runtime-"_s + QString::number(::geteuid());
-            if (QDir().mkpath(pasta)) {
-                QFile::setPermissions(pasta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-                qputenv("XDG_RUNTIME_DIR", QFile::encodeName(pasta));
-            }
-        }
-#endif
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    QCoreApplication::setApplicationName(u"VED-EV"_s);
+    auto app = criaAplicacao(argc, argv, !relatorio.empty() || !relatorioConferencia.empty());
 
     MensageiroTerminal mensageiro;
     MensageiroEscopo escopo(&mensageiro);
@@ -341,7 +331,9 @@ int main(int argc, char **argv)
     ctx.cancelamento = &g_cancelamento;
     ctx.limpaCancelamento = false; // one run: a Ctrl-C that came before it still counts
     ctx.ambiente = ambiente;
-    ctx.pastaPrograma = ambiente.pastaPrograma;
+    // LOG_TCEAL.XML beside the program, or in the user's data folder when installed.
+    ctx.pastaPrograma = pastasDoPrograma().log;
+    QDir().mkpath(ctx.pastaPrograma);
     Gerador gerador(ctx);
     // Every problem on standard error as it is logged, one line each.
     gerador.log().defineOuvinte([&visao](const LinhaLog &l) {
@@ -382,7 +374,17 @@ int main(int argc, char **argv)
         if ((r == Gerador::Resultado::Sucesso || r == Gerador::Resultado::ErrosIndicativos
              || r == Gerador::Resultado::ErrosImpeditivos))
             visao.gravaRelatorio(gerador.log().registros()); // also without errors: an empty report
-        return codigoSaida(r);
+        int codigo = codigoSaida(r);
+        if (conferir && codigo <= SaidaImpeditivos) {
+            // The folder the run has just written, checked as it would be sent.
+            const conferencia::Resultado achados =
+                conferencia::conferePasta(gerador.parametros().pasta, gerador.parametros().referencia);
+            escreveConferencia(achados, stdout);
+            if (!relatorioConferencia.empty())
+                gravaRelatorioConferencia(achados, QString::fromLocal8Bit(relatorioConferencia.c_str()));
+            codigo = std::max(codigo, std::min(achados.codigoSaida(), int(SaidaImpeditivos)));
+        }
+        return codigo;
     } catch (...) {
         visao.apaga();
         if (sinais.recebido()) {
