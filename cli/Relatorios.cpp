@@ -56,7 +56,8 @@ bool gravaRelatorioConferencia(const conferencia::Resultado &r, const QString &a
         conferencia::relatorioConferencia(r).gravaPdf(QDir::current().absoluteFilePath(arquivo));
         return true;
     } catch (const Error &e) {
-        std::fputs((e.message().toLocal8Bit() + '\n').constData(), stderr);
+        const QByteArray b = e.message().toLocal8Bit() + '\n';
+        std::fputs(b.constData(), stderr);
         return false;
     }
 }

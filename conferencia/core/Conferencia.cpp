@@ -68,7 +68,7 @@ void confereInfoRemessa(const ArquivoLido &info, const Referencia &ref, int anoP
     if (ano <= 0)
         return;
     if (ref.ehOrcamento()) {
-        for (const QString e : {u"dataInicio"_s, u"dataFim"_s}) {
+        for (const QString &e : {u"dataInicio"_s, u"dataFim"_s}) {
             const QString v = reg.valor(e);
             if (!v.startsWith(QString::number(ano) + u'-'))
                 achado(e, u"\""_s + v + u"\" fora do exercício "_s + QString::number(ano));
@@ -90,7 +90,7 @@ std::optional<Referencia> referenciaDoInfo(const QString &pasta)
         return std::nullopt;
     static const QRegularExpression bim(u"<bimestre>(\\d)</bimestre>"_s);
     const QRegularExpressionMatch m = bim.match(QString::fromLatin1(f.readAll()));
-    return m.hasMatch() ? Referencia::doCodigo(u'0' + m.captured(1)) : std::nullopt;
+    return m.hasMatch() ? Referencia::doCodigo(QString(u"0"_s + m.captured(1))) : std::nullopt;
 }
 
 } // namespace

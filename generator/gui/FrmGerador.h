@@ -98,6 +98,7 @@ private:
     QProgressBar *m_progressoGeral;
     QPushButton *m_gerar;
     QPushButton *m_cancelar;
+    QPushButton *m_conferir; // the pre-flight of the last run's folder
     // The wait window of the generators, over the status list.
     QFrame *m_aguarde;
     QLabel *m_aguardeTexto;
