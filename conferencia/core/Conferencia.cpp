@@ -143,6 +143,7 @@ Resultado conferePasta(const QString &pasta, std::optional<Referencia> referenci
     QStringList nomesEsperados;
     for (const DefinicaoArquivo *d : esperados)
         nomesEsperados << d->arquivo;
+    remessa.esperados = nomesEsperados;
 
     for (const QString &nome : presentes) {
         if (nomesEsperados.contains(nome))

@@ -168,8 +168,15 @@ void confereEmpenhos(const Remessa &r, Resultado &res)
     bool algum = false;
     for (const QString &d : dependentes)
         algum = algum || r.arquivo(d);
-    if (!algum)
+    if (!algum) {
+        bool levados = false;
+        for (const QString &d : dependentes)
+            levados = levados || r.esperados.contains(d);
+        res.naoFeitas << u"empenhos das liquidações e pagamentos: "_s
+                + (levados ? u"Liquidacao.xml e Pagamento.xml ausentes ou ilegíveis"_s
+                           : u"a remessa não leva Liquidacao.xml nem Pagamento.xml"_s);
         return;
+    }
     if (!empenhos || r.ano <= 0) {
         res.naoFeitas << u"empenhos das liquidações e pagamentos: "_s
                 + (empenhos ? u"ano da remessa desconhecido"_s : u"Empenho.xml ausente ou ilegível"_s);
@@ -201,25 +208,36 @@ void confereEmpenhos(const Remessa &r, Resultado &res)
 
 namespace {
 
+// Both files read: true. Otherwise the check goes to the list of checks not
+// made, with the reason.
+bool doisArquivos(const Remessa &r, Resultado &res, const QString &a, const QString &b)
+{
+    QStringList motivos;
+    for (const QString &n : {a, b}) {
+        if (!r.arquivo(n))
+            motivos << (r.esperados.contains(n) ? n + u" ausente ou ilegível"_s : u"a remessa não leva "_s + n);
+    }
+    if (motivos.isEmpty())
+        return true;
+    res.naoFeitas << u"totais de "_s + a + u" contra "_s + b + u": "_s + motivos.join(u"; "_s);
+    return false;
+}
+
 // The journal's debits and credits per account against the trial balance's
-// movement columns of its analytic accounts.
+// movement columns of its analytic accounts (escrituracao S).
 void movimentoContraBalancete(const Remessa &r, Resultado &res)
 {
+    if (!doisArquivos(r, res, u"MovimentoContabil.xml"_s, u"BalanceteVerificacao.xml"_s))
+        return;
     const ArquivoLido *mov = r.arquivo(u"MovimentoContabil.xml"_s);
     const ArquivoLido *bal = r.arquivo(u"BalanceteVerificacao.xml"_s);
-    if (!mov || !bal) {
-        if (mov || bal)
-            res.naoFeitas << u"totais de MovimentoContabil.xml contra BalanceteVerificacao.xml: um dos dois ausente ou ilegível"_s;
-        return;
-    }
-    QSet<QString> tipos;
+    // At the year's end the trial balance comes twice, before and after the
+    // closing entries; the journal carries the closing entries too, so it
+    // matches the last one.
+    QString ultimo;
     for (const RegistroLido &b : bal->registros)
-        tipos.insert(b.valor(u"tipoBalancete"));
-    if (tipos.size() > 1) {
-        res.naoFeitas << u"totais de MovimentoContabil.xml contra BalanceteVerificacao.xml: o balancete separa o "
-                         u"encerramento (tipoBalancete 2) e o movimento não marca os lançamentos de encerramento"_s;
-        return;
-    }
+        if (ultimo.isEmpty() || b.valor(u"tipoBalancete").toInt() > ultimo.toInt())
+            ultimo = b.valor(u"tipoBalancete");
     struct Lados { qint64 d = 0, c = 0; int registro = 0, linha = 0; };
     QMap<QString, Lados> diario, balancete;
     for (const RegistroLido &m : mov->registros) {
@@ -228,7 +246,7 @@ void movimentoContraBalancete(const Remessa &r, Resultado &res)
     }
     for (qsizetype i = 0; i < bal->registros.size(); ++i) {
         const RegistroLido &b = bal->registros.at(i);
-        if (b.valor(u"escrituracao") != u"S"_s)
+        if (b.valor(u"escrituracao") != u"S"_s || b.valor(u"tipoBalancete") != ultimo)
             continue;
         Lados &l = balancete[b.valor(u"contaContabil")];
         l.d += soma(b, u"movimentoContaDevedora");
@@ -265,17 +283,14 @@ const QStringList kMeses = {u"realizadaJaneiro"_s, u"realizadaFevereiro"_s, u"re
                             u"realizadaJulho"_s, u"realizadaAgosto"_s, u"realizadaSetembro"_s,
                             u"realizadaOutubro"_s, u"realizadaNovembro"_s, u"realizadaDezembro"_s};
 
-// The revenue of the period per heading against the revenue trial balance's
-// realised amount of its analytic headings.
+// The revenue of the period per heading, at every level, against the revenue
+// trial balance's realised amount of the period.
 void receitaContraBalancete(const Remessa &r, Resultado &res)
 {
+    if (!doisArquivos(r, res, u"Receita.xml"_s, u"BalanceteReceita.xml"_s))
+        return;
     const ArquivoLido *rec = r.arquivo(u"Receita.xml"_s);
     const ArquivoLido *bal = r.arquivo(u"BalanceteReceita.xml"_s);
-    if (!rec || !bal) {
-        if (rec)
-            res.naoFeitas << u"totais de Receita.xml contra BalanceteReceita.xml: BalanceteReceita.xml ausente ou ilegível"_s;
-        return;
-    }
     if (r.mesInicial <= 0) {
         res.naoFeitas << u"totais de Receita.xml contra BalanceteReceita.xml: período da remessa desconhecido"_s;
         return;
@@ -294,8 +309,6 @@ void receitaContraBalancete(const Remessa &r, Resultado &res)
     }
     for (qsizetype i = 0; i < bal->registros.size(); ++i) {
         const RegistroLido &x = bal->registros.at(i);
-        if (x.valor(u"tipoNivelConta") != u"A"_s)
-            continue;
         Total &t = balancete[chave(x.valor(u"idContaReceitaOrcamentaria"))];
         t.v += soma(x, u"valorReceitaRealizadaBimestral");
         if (!t.registro) {
@@ -321,7 +334,8 @@ void receitaContraBalancete(const Remessa &r, Resultado &res)
 }
 
 // Commitments, settlements and payments of the period against the expense
-// trial balance's committed, settled and paid columns.
+// trial balance's committed, settled and paid columns, over the whole file:
+// settlements and payments carry no budget line of their own.
 void despesaContraBalancete(const Remessa &r, Resultado &res)
 {
     const ArquivoLido *bal = r.arquivo(u"BalanceteDespesa.xml"_s);
@@ -330,21 +344,19 @@ void despesaContraBalancete(const Remessa &r, Resultado &res)
                               {u"Liquidacao.xml"_s, u"valorLiquidado"_s},
                               {u"Pagamento.xml"_s, u"valorPago"_s}};
     for (const Par &p : pares) {
+        if (!doisArquivos(r, res, p.arquivo, u"BalanceteDespesa.xml"_s))
+            continue;
         const ArquivoLido *a = r.arquivo(p.arquivo);
-        if (!a)
-            continue;
-        if (!bal) {
-            res.naoFeitas << u"totais de "_s + p.arquivo + u" contra BalanceteDespesa.xml: BalanceteDespesa.xml ausente ou ilegível"_s;
-            continue;
-        }
         if (r.ano <= 0 || r.mesInicial <= 0) {
             res.naoFeitas << u"totais de "_s + p.arquivo + u" contra BalanceteDespesa.xml: período da remessa desconhecido"_s;
             continue;
         }
+        // The trial balance counts the year's own commitments; those carried
+        // over from earlier years are left out of it.
         qint64 doArquivo = 0;
         for (const RegistroLido &x : a->registros) {
             const QString data = x.valor(u"data");
-            if (data.left(4).toInt() != r.ano || data.mid(5, 2).toInt() < r.mesInicial
+            if (x.valor(u"numeroEmpenho").left(4).toInt() != r.ano || data.left(4).toInt() != r.ano || data.mid(5, 2).toInt() < r.mesInicial
                 || data.mid(5, 2).toInt() > r.mesFinal)
                 continue;
             doArquivo += soma(x, u"valor", true);

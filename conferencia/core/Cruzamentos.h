@@ -7,11 +7,13 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 namespace vedev::conferencia {
 
 struct Remessa {
     QMap<QString, ArquivoLido> arquivos; // by file name; only files read to their end
+    QStringList esperados;                // the files the reference carries
     int ano = 0;                          // fiscal year, 0 when unknown
     int mesInicial = 0;                   // first month of the period, 0 for the budget
     int mesFinal = 0;

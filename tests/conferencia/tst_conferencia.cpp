@@ -182,8 +182,11 @@ void TstConferencia::copiasDanificadas_data()
     QTest::newRow("empenho inexistente") << u"Pagamento.xml"_s << QByteArray("2014010000001")
         << QByteArray("2014020000099") << 2
         << u"Pagamento.xml:3: erro: registro 1, elemento numeroEmpenho: empenho 2014020000099 não está em Empenho.xml nem é de remessa anterior"_s;
-    QTest::newRow("empenho de ano anterior") << u"Pagamento.xml"_s << QByteArray("2014010000001")
-        << QByteArray("2013110000007") << 0 << u": 0 erro(s), 0 aviso(s)."_s;
+    // A commitment of an earlier year is accepted, but the trial balance
+    // counts only the year's own: its payment makes the totals differ.
+    QTest::newRow("pagamento de resto a pagar") << u"Pagamento.xml"_s << QByteArray("2014010000001")
+        << QByteArray("2013110000007") << 2
+        << u"BalanceteDespesa.xml: erro: elemento valorPago: soma no balancete 400.00, soma do período em Pagamento.xml 0.00 (diferença 400.00)"_s;
     QTest::newRow("credor inexistente") << u"Liquidacao.xml"_s << QByteArray("<idCredor>01234567000189")
         << QByteArray("<idCredor>01234567000270") << 2
         << u"Liquidacao.xml:3: erro: registro 1, elemento idCredor: credor 01234567000270 não existe em Credor.xml"_s;
