@@ -158,11 +158,14 @@ void TstDemoParametros::conferenciaAposGerar()
     QVERIFY(QFile::copy(binario(u"vedev-gerar"_s), programa));
     const QString pastaSaida = m_dir.path() + u"/saida-conferencia"_s;
     QDir().mkpath(pastaSaida);
+    m_conn.close(); // one process at a time opens the demo's database embedded
     QProcess p;
     p.start(programa, {u"--referencia"_s, u"01"_s, u"--entidade"_s, u"1"_s, u"--pasta"_s, pastaSaida, u"--config"_s,
                        m_pasta + u"TOLM.INI"_s, u"--conferir"_s});
-    QVERIFY(p.waitForFinished(300000));
-    QCOMPARE(p.exitCode(), 2); // the run's own impeditive errors, and the pre-flight's
+    const bool terminou = p.waitForFinished(300000);
+    m_conn.open(ConexaoBeforeConnect(ambiente()));
+    QVERIFY(terminou);
+    QVERIFY2(p.exitCode() == 2, p.readAllStandardError().constData()); // the run's impeditive errors, and the pre-flight's
     QStringList achados;
     for (const QString &l : QString::fromLocal8Bit(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
         if (!l.contains(u'\t')) // the run's lines: one per file, tab-separated
