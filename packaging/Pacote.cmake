@@ -16,6 +16,7 @@ set(CPACK_PACKAGE_VENDOR "VED-EV")
 set(CPACK_PACKAGE_CONTACT "Equipe VED-EV <vedev@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Remessas do VED-EV para o Sicap do Tribunal de Contas do Tocantins")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON) # the build keeps its debug information; the package does not
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # The Qt 6 runtime (its platform plugins come with libqt6gui6), the Firebird
 # client, and the engine that opens a local database in-process.

@@ -23,7 +23,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/dados" FIREBIRD_LOCK="$tmp/fblock"
 mkdir -p "$FIREBIRD_LOCK" "$XDG_CONFIG_HOME/vedev" "$tmp/saida"
-/usr/bin/vedev-demo --pasta "$tmp/demo" >/dev/null
+/usr/bin/vedev-demo --pasta "$tmp/demo" >"$tmp/demo.txt" 2>&1 || { tail -20 "$tmp/demo.txt"; exit 1; }
 cp "$tmp/demo/TOLM.INI" "$XDG_CONFIG_HOME/vedev/TOLM.INI"
 rc=0
 /usr/bin/vedev-gerar --referencia 01 --entidade 1 --pasta "$tmp/saida" --conferir >"$tmp/gerar.txt" 2>&1 || rc=$?
