@@ -2,6 +2,7 @@
 
 #include "base/IniFile.h"
 #include "base/Mensagem.h"
+#include "base/PastasPrograma.h"
 #include "base/Errors.h"
 
 #include <QCoreApplication>
@@ -141,7 +142,7 @@ Ambiente Ambiente::doSistema()
 {
     Ambiente a;
     if (QCoreApplication::instance())
-        a.pastaPrograma = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+        a.pastaPrograma = QDir::toNativeSeparators(pastasDoPrograma().configuracao);
     a.appData = qEnvironmentVariable("APPDATA");
     a.separador = QDir::separator();
     return a;

@@ -13,7 +13,7 @@ namespace vedev {
 // Where the program runs. Injected so that tests never touch the real program
 // folder or the user's APPDATA.
 struct Ambiente {
-    QString pastaPrograma; // folder of the executable
+    QString pastaPrograma; // folder of the executable (of its TOLM.INI when installed: PastasPrograma.h)
     QString appData;       // value of APPDATA (empty on most non-Windows systems)
     QString arquivoIni;    // explicit TOLM.INI (vedev-gerar --config); empty = lookup
     QChar separador;       // workstation separator: native by default

@@ -1,13 +1,14 @@
 // vedev-gerar: the generation run without windows.
 //
 //   vedev-gerar --referencia CODE --entidade N --pasta DIR [--config FILE] [--relatorio FILE.pdf]
-//               [--registro-sql FILE]
+//               [--registro-sql FILE] [--conferir [--relatorio-conferencia FILE.pdf]]
 //
 // Messages go to standard error as "caption: text", and so does every row of
 // the error log as it is logged ("Impeditivo<TAB>file<TAB>problem<TAB>correction");
 // one line per finished file goes to standard output; the exit code tells the outcome.
 #include "base/Configuracao.h"
 #include "app/core/AberturaConexao.h"
+#include "base/PastasPrograma.h"
 #include "app/core/Conexao.h"
 #include "base/Mensagem.h"
 #include "db/Connection.h"
@@ -15,7 +16,9 @@
 #include "base/Errors.h"
 #include "errors/core/AppException.h"
 #include "errors/core/FalhaConexao.h"
+#include "cli/Relatorios.h"
 #include "cli/Sinais.h"
+#include "conferencia/core/Conferencia.h"
 #include "errors/core/TrataErroAtualizacao.h"
 #include "generator/core/Gerador.h"
 #include "generator/core/Referencia.h"
@@ -28,6 +31,7 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -266,6 +270,12 @@ int main(int argc, char **argv)
     cli.add_option("--limite-conexao", limiteConexao,
                    "Segundos que a abertura da base de dados pode levar antes de o programa desistir (padrão 20)")
         ->check(CLI::Range(1, 3600));
+    bool conferir = false;
+    std::string relatorioConferencia;
+    cli.add_flag("--conferir", conferir,
+                 "Confere a pasta gerada (como vedev-conferir) e soma os achados à saída e ao código de saída");
+    cli.add_option("--relatorio-conferencia", relatorioConferencia,
+                   "Com --conferir, grava o relatório da conferência em PDF neste arquivo");
     cli.add_option("--registro-sql", registroSql, "Grava neste arquivo cada instrução SQL enviada, com parâmetros, tempos e linhas");
     try {
         cli.parse(argc, argv);
@@ -276,27 +286,7 @@ int main(int argc, char **argv)
         return SaidaInterrompida;
     }
 
-    // PDF painting needs the GUI module's fonts; no display is used.
-    std::unique_ptr<QCoreApplication> app;
-    if (!relatorio.empty()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-#ifdef Q_OS_UNIX
-        // Scripts and services often run without a session; give Qt the
-        // private runtime folder it would make itself, without its warning.
-        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-            const QString pasta = QDir::tempPath() + u"/runtime-"_s + QString::number(::geteuid());
-            if (QDir().mkpath(pasta)) {
-                QFile::setPermissions(pasta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-                qputenv("XDG_RUNTIME_DIR", QFile::encodeName(pasta));
-            }
-        }
-#endif
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    QCoreApplication::setApplicationName(u"VED-EV"_s);
+    auto app = criaAplicacao(argc, argv, !relatorio.empty() || !relatorioConferencia.empty());
 
     MensageiroTerminal mensageiro;
     MensageiroEscopo escopo(&mensageiro);
@@ -373,7 +363,9 @@ int main(int argc, char **argv)
     ctx.cancelamento = &g_cancelamento;
     ctx.limpaCancelamento = false; // one run: a Ctrl-C that came before it still counts
     ctx.ambiente = ambiente;
-    ctx.pastaPrograma = ambiente.pastaPrograma;
+    // LOG_TCEAL.XML beside the program, or in the user's data folder when installed.
+    ctx.pastaPrograma = pastasDoPrograma().log;
+    QDir().mkpath(ctx.pastaPrograma);
     Gerador gerador(ctx);
     // Every problem on standard error as it is logged, one line each.
     gerador.log().defineOuvinte([&visao](const LinhaLog &l) {
@@ -423,7 +415,17 @@ int main(int argc, char **argv)
                            u"Erro"_s, Icone::Erro);
             return SaidaAmbiente;
         }
-        return codigoSaida(r);
+        int codigo = codigoSaida(r);
+        if (conferir && codigo <= SaidaImpeditivos) {
+            // The folder the run has just written, checked as it would be sent.
+            const conferencia::Resultado achados =
+                conferencia::conferePasta(gerador.parametros().pasta, gerador.parametros().referencia);
+            escreveConferencia(achados, stdout);
+            if (!relatorioConferencia.empty())
+                gravaRelatorioConferencia(achados, QString::fromLocal8Bit(relatorioConferencia.c_str()));
+            codigo = std::max(codigo, std::min(achados.codigoSaida(), int(SaidaImpeditivos)));
+        }
+        return codigo;
     } catch (...) {
         visao.apaga();
         if (sinais.recebido()) {

@@ -2,6 +2,7 @@
 
 #include "app/core/LinhaDeComando.h"
 #include "base/Configuracao.h"
+#include "base/PastasPrograma.h"
 #include "app/core/Conexao.h"
 #include "base/Mensagem.h"
 #include "app/core/TDM.h"
@@ -89,7 +90,8 @@ int executaPrograma(QApplication &app)
 
     ContextoGeracao base;
     base.ambiente = ambientePadrao();
-    base.pastaPrograma = QCoreApplication::applicationDirPath();
+    base.pastaPrograma = pastasDoPrograma().log; // LOG_TCEAL.XML: see PastasPrograma.h
+    QDir().mkpath(base.pastaPrograma);
     base.depuracao = opcoes.debug;
     base.cancelamento = &cancelamento;
     base.trataErroAtualizacao = [](const QString &m) { TrataErroAtualizacao(m); };

@@ -4,6 +4,8 @@
 #include "base/gui/DMImg.h"
 #include "base/gui/DialogoPasta.h"
 #include "base/gui/FrmAguardeVista.h"
+#include "conferencia/core/Conferencia.h"
+#include "conferencia/core/RelatorioConferencia.h"
 #include "report/gui/PreviewRelatorio.h"
 #include "base/Errors.h"
 #include "base/Guarda.h"
@@ -17,6 +19,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -149,6 +152,18 @@ TFrmGerador::TFrmGerador(const ContextoGeracao &base, QWidget *parent)
     m_gerar->setObjectName(QStringLiteral("RzBitBtn1"));
     m_cancelar = new QPushButton(QStringLiteral("Cancela&r"), this);
     m_cancelar->setObjectName(QStringLiteral("RzBitBtn2"));
+    // The pre-flight of the folder the last run wrote, shown as a report.
+    m_conferir = new QPushButton(QStringLiteral("Con&ferir Remessa"), this);
+    m_conferir->setObjectName(QStringLiteral("BtnConferir"));
+    m_conferir->setAccessibleName(QStringLiteral("Conferir Remessa"));
+    m_conferir->setEnabled(false);
+    connect(m_conferir, &QPushButton::clicked, this, [this] {
+        protegido([this] {
+            const ParametrosGeracao &p = m_gerador->parametros();
+            mostraRelatorio(conferencia::relatorioConferencia(conferencia::conferePasta(p.pasta, p.referencia)), this);
+        }, this);
+    });
+    botoes->addWidget(m_conferir);
     botoes->addWidget(m_gerar);
     botoes->addWidget(m_cancelar);
     m_arquivos->setAccessibleName(QStringLiteral("Arquivos"));
@@ -175,6 +190,11 @@ TFrmGerador::TFrmGerador(const ContextoGeracao &base, QWidget *parent)
     // Every entry point runs inside the guard that hands errors to the handler.
     connect(m_escolhePasta, &QToolButton::clicked, this, [this] { protegido([this] { sbClick(); }, this); });
     connect(m_gerar, &QPushButton::clicked, this, &TFrmGerador::RzBitBtn1Click);
+    // After the run (the slot above returns when it ends): offered once a folder was written.
+    connect(m_gerar, &QPushButton::clicked, this, [this] {
+        m_conferir->setEnabled(!m_executando && !m_gerador->parametros().pasta.isEmpty()
+                             && QFileInfo(m_gerador->parametros().pasta).isDir());
+    });
     connect(m_cancelar, &QPushButton::clicked, this, [this] { protegido([this] { RzBitBtn2Click(); }, this); });
 
     escolheDiretorio = [this](QWidget *pai) {

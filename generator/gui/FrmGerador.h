@@ -105,6 +105,7 @@ private:
     QLabel *m_resumo; // how the last run ended, after its message is gone
     QPushButton *m_gerar;
     QPushButton *m_cancelar;
+    QPushButton *m_conferir; // the pre-flight of the last run's folder
     // The wait window of the generators, over the status list.
     QFrame *m_aguarde;
     QLabel *m_aguardeTexto;

@@ -57,6 +57,7 @@ private slots:
     void janelasAbremComLinhas();
     void pesquisaDeContasPorRamo_data();
     void pesquisaDeContasPorRamo();
+    void conferenciaAposGerar();
     void classificarContas();
     void corrigeUnidadePelaJanela();
 
@@ -145,6 +146,47 @@ void TstDemoParametros::pesquisaDeContasPorRamo()
     p.procura({QString(), u"Disponibilidade;Ensino'"_s, QString(), QString()});
     s.abre();
     QCOMPARE(s.linhas(), 0); // an apostrophe is just a character that no title has
+}
+
+// vedev-gerar --conferir on the demo as it is made: the pre-flight finds
+// the consequences of the faults the demo plants, and one more (below).
+void TstDemoParametros::conferenciaAposGerar()
+{
+    const QString pastaPrograma = m_dir.path() + u"/programa-conferencia/"_s;
+    QDir().mkpath(pastaPrograma);
+    const QString programa = pastaPrograma + u"vedev-gerar"_s;
+    QVERIFY(QFile::copy(binario(u"vedev-gerar"_s), programa));
+    const QString pastaSaida = m_dir.path() + u"/saida-conferencia"_s;
+    QDir().mkpath(pastaSaida);
+    m_conn.close(); // one process at a time opens the demo's database embedded
+    QProcess p;
+    p.start(programa, {u"--referencia"_s, u"01"_s, u"--entidade"_s, u"1"_s, u"--pasta"_s, pastaSaida, u"--config"_s,
+                       m_pasta + u"TOLM.INI"_s, u"--conferir"_s});
+    const bool terminou = p.waitForFinished(300000);
+    m_conn.open(ConexaoBeforeConnect(ambiente()));
+    QVERIFY(terminou);
+    QVERIFY2(p.exitCode() == 2, p.readAllStandardError().constData()); // the run's impeditive errors, and the pre-flight's
+    QStringList achados;
+    for (const QString &l : QString::fromLocal8Bit(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+        if (!l.contains(u'\t')) // the run's lines: one per file, tab-separated
+            achados << l;
+    const QStringList esperados = {
+        // revenue under the court-apart heading 9999 (planted)
+        u"BalanceteReceita.xml:1267: erro: registro 80, elemento idContaReceitaOrcamentaria: conta da receita 9999990000000000 não existe em ContaReceitaOrcamentaria.xml"_s,
+        // a commitment left out of Empenho.xml (its creditor is not registered, planted) keeps its payment
+        u"Pagamento.xml:399: erro: registro 37, elemento numeroEmpenho: empenho 2025010000494 não está em Empenho.xml nem é de remessa anterior"_s,
+        // not planted: the refund of an advance (annulment 1108 of commitment 1107) is paid under
+        // its own number, while Empenho.xml carries it under 1107's key
+        u"Pagamento.xml:861: erro: registro 79, elemento numeroEmpenho: empenho 2025020001108 não está em Empenho.xml nem é de remessa anterior"_s,
+        // the planted journal entry on accounts outside the chart
+        u"BalanceteVerificacao.xml: erro: elemento movimentoContaDevedora: conta 11311990000000000: débitos no balancete 0.00, em MovimentoContabil.xml 815.04 (diferença -815.04)"_s,
+        u"BalanceteVerificacao.xml: erro: elemento movimentoContaCredora: conta 21891990000000000: créditos no balancete 0.00, em MovimentoContabil.xml 815.04 (diferença -815.04)"_s,
+        // commitment 494 and its settlements, left out of their files
+        u"BalanceteDespesa.xml: erro: elemento valorEmpenhado: soma no balancete 3795060.87, soma do período em Empenho.xml 3786686.68 (diferença 8374.19)"_s,
+        u"BalanceteDespesa.xml: erro: elemento valorLiquidado: soma no balancete 3215269.79, soma do período em Liquidacao.xml 3206895.60 (diferença 8374.19)"_s,
+    };
+    QCOMPARE(achados.mid(0, achados.size() - 1), esperados);
+    QVERIFY2(achados.constLast().endsWith(u"(referência 01): 7 erro(s), 0 aviso(s)."_s), qPrintable(achados.constLast()));
 }
 
 void TstDemoParametros::classificarContas()

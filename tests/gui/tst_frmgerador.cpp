@@ -6,6 +6,8 @@
 #include "app/gui/FrmPrincipal.h"
 #include "base/gui/DialogoPasta.h"
 #include "base/gui/PreparaInterface.h"
+#include "conferencia/core/Conferencia.h"
+#include "report/gui/PreviewRelatorio.h"
 #include "generator/gui/FrmGerador.h"
 #include "tests/generator/Instalacao.h"
 
@@ -78,6 +80,7 @@ private slots:
     void posicaoGravadaEscolheEntidade();
     void referenciaEmBranco();
     void execucaoCompleta();
+    void conferirAposExecucao();
     void cancelaNoMeioENovaExecucao();
     void fecharDuranteExecucaoCancelaPrimeiro();
     void cancelarSemExecucaoFecha();
@@ -227,6 +230,39 @@ void TstFrmGerador::execucaoCompleta()
     QVERIFY(!m_msg->mensagens.isEmpty());
     const QString ultima = m_msg->mensagens.constLast().texto;
     QVERIFY2(ultima.startsWith(u"Arquivos gerados com"_s), qPrintable(ultima));
+}
+
+// After a run, "Conferir Remessa" previews the pre-flight of the folder just written.
+void TstFrmGerador::conferirAposExecucao()
+{
+    auto w = janela();
+    auto *conferir = filho<QPushButton>(*w, "BtnConferir");
+    QVERIFY(!conferir->accessibleName().isEmpty());
+    QVERIFY(!conferir->isEnabled()); // nothing written yet
+    {
+        FechaModais fecha;
+        filho<QComboBox>(*w, "CbRef")->setCurrentIndex(0);
+        filho<QLineEdit>(*w, "EdtLocal")->setText(m_inst->saida);
+        filho<QPushButton>(*w, "RzBitBtn1")->click();
+    }
+    QVERIFY(conferir->isEnabled());
+    const conferencia::Resultado esperado = conferencia::conferePasta(m_inst->saida + u"ORC_INICIAL"_s);
+    QString titulo;
+    int linhas = -1;
+    QTimer t;
+    t.setInterval(20);
+    connect(&t, &QTimer::timeout, this, [&] {
+        if (auto *p = qobject_cast<PreviewRelatorio *>(QApplication::activeModalWidget())) {
+            titulo = p->relatorio().titulo;
+            linhas = p->relatorio().dados.linhas();
+            p->close();
+        }
+    });
+    t.start();
+    conferir->click();
+    QCOMPARE(titulo, u"Conferência da Remessa do VED/EV"_s);
+    QCOMPARE(linhas, int(esperado.achados.size() + esperado.naoFeitas.size()));
+    QVERIFY(linhas > 0); // the budget carries none of the files the totals compare
 }
 
 void TstFrmGerador::cancelaNoMeioENovaExecucao()
