@@ -326,7 +326,7 @@ void TstMovimentoContabil::esperaRegistroEmUso_data()
     QTest::addColumn<QString>("desfecho");  // desiste, confirma, confirmaDuranteEspera, cancela
     const struct { const char *nome, *sql, *antes; } bloqueios[] = {
         {"linha do diário", "UPDATE CONDIA_TCE SET DISCRI = 'EM EDIÇÃO' WHERE SEQUENCIA = 2", "UPDATE TABEMPRESA"},
-        {"entidade", "UPDATE TABEMPRESA SET NOME = 'EM EDIÇÃO' WHERE EMPRESA = 1", "SELECT * FROM TABEMPRESA"},
+        {"entidade", "UPDATE TABEMPRESA SET NOME = 'EM EDIÇÃO' WHERE EMPRESA = 1", "SELECT TRAVADIARIO FROM TABEMPRESA"},
     };
     for (const auto &b : bloqueios)
         for (const char *d : {"desiste", "confirma", "confirmaDuranteEspera", "cancela"})
