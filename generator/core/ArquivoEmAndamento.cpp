@@ -29,7 +29,11 @@ ArquivoEmAndamento::ArquivoEmAndamento(Execucao &execucao, const DefinicaoArquiv
     reiniciaRegistro(m_registros);
 }
 
-ArquivoEmAndamento::~ArquivoEmAndamento() = default;
+ArquivoEmAndamento::~ArquivoEmAndamento()
+{
+    // A file that read only some of its rows leaves no statement open behind it.
+    m_execucao.encerraSQL();
+}
 
 ArquivoXML &ArquivoEmAndamento::saida()
 {

@@ -62,6 +62,8 @@ public:
     // takes it so, else on each row as it comes. The row count is known only
     // at the end: the current file's bar shows as busy.
     db::Cursor &SQL(const QString &sql, bool filtro);
+    // Ends the last statement of the query routine (its transaction with it).
+    void encerraSQL() { m_cdsGeral.reset(); }
 
 private:
     const ParametrosGeracao &m_parametros;
