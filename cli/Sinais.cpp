@@ -23,6 +23,15 @@ sigset_t conjunto()
     sigaddset(&s, SIGTERM);
     return s;
 }
+
+// Blocked as soon as the program's own code runs, before main: a Ctrl-C that
+// comes while the libraries start waits for the signal thread instead of
+// ending the program at once.
+__attribute__((constructor)) void bloqueiaAntesDoMain()
+{
+    const sigset_t s = conjunto();
+    pthread_sigmask(SIG_BLOCK, &s, nullptr);
+}
 } // namespace
 
 Sinais::Sinais(Cancelamento &cancelamento) : m_cancelamento(cancelamento)

@@ -92,11 +92,19 @@ public:
         m_feitos = 0;
         desenha();
     }
+    void mostraBarraLinhaOcupada() override
+    {
+        m_total = 0;
+        m_feitos = 0;
+        desenha();
+    }
     void avancaBarraLinha() override
     {
         ++m_feitos;
-        // Redraw at most about a hundred times per file.
-        if (m_total < 100 || m_feitos % (m_total / 100) == 0 || m_feitos == m_total)
+        // Redraw at most about a hundred times per file; rows still coming
+        // (no total yet): every few thousand.
+        if (m_total == 0 ? m_feitos % 4096 == 0
+                         : (m_total < 100 || m_feitos % (m_total / 100) == 0 || m_feitos == m_total))
             desenha();
     }
     void preencheLinha(const QString &status, FiguraStatus, int registros, const QString &,
@@ -189,8 +197,10 @@ private:
         const int largura = 30;
         const int cheio = m_total > 0 ? int(qint64(largura) * m_feitos / m_total) : 0;
         const int pct = m_total > 0 ? int(qint64(100) * m_feitos / m_total) : 0;
-        const QString texto = u"\r\033[K[%1/%2] %3 [%4%5] %6%"_s.arg(m_geral + 1).arg(m_totalGeral).arg(m_arquivo,
-                                  QString(cheio, u'#'), QString(largura - cheio, u'-')).arg(pct);
+        const QString texto = m_total > 0
+            ? u"\r\033[K[%1/%2] %3 [%4%5] %6%"_s.arg(m_geral + 1).arg(m_totalGeral).arg(m_arquivo,
+                  QString(cheio, u'#'), QString(largura - cheio, u'-')).arg(pct)
+            : u"\r\033[K[%1/%2] %3 %4 registros"_s.arg(m_geral + 1).arg(m_totalGeral).arg(m_arquivo).arg(m_feitos);
         std::fputs(texto.toLocal8Bit().constData(), stderr);
         std::fflush(stderr);
         m_desenhada = true;

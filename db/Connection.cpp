@@ -149,6 +149,16 @@ struct Connection::Impl {
     IAttachment *att = nullptr;
     ITransaction *tra = nullptr; // the shared one, when open
     StatementObserver observer;
+    Waiter waiter;
+
+    // One blocking call into the engine, through the waiter when there is one.
+    void aguarda(const std::function<void()> &work)
+    {
+        if (waiter)
+            waiter(work);
+        else
+            work();
+    }
 
     // Engine errors raised by fn leave naming the statement.
     template <typename Fn>
@@ -854,7 +864,7 @@ RecordSet Connection::query(const QString &sql, const QList<Value> &params)
 
 void Connection::query(const QString &sql, RecordSet &into, const QList<Value> &params)
 {
-    d->run(sql, params, [&](Timing *t) { d->runQuery(sql, into, params, t); });
+    d->run(sql, params, [&](Timing *t) { d->aguarda([&] { d->runQuery(sql, into, params, t); }); });
 }
 
 RecordSet Connection::queryOne(const QString &sql, const QList<Value> &params)
@@ -867,7 +877,11 @@ RecordSet Connection::queryOne(const QString &sql, const QList<Value> &params)
 
 qint64 Connection::execute(const QString &sql, const QList<Value> &params)
 {
-    return d->run(sql, params, [&](Timing *t) { return d->runExecute(sql, params, t); });
+    return d->run(sql, params, [&](Timing *t) {
+        qint64 n = 0;
+        d->aguarda([&] { n = d->runExecute(sql, params, t); });
+        return n;
+    });
 }
 
 void Connection::applyUpdates(RecordSet &rs)
@@ -900,6 +914,227 @@ void Connection::prepare(const QString &sql)
             stmt.take();
         });
     });
+}
+
+void Connection::setWaiter(Waiter waiter)
+{
+    d->waiter = std::move(waiter);
+}
+
+// ---------------------------------------------------------------- cursor
+
+struct Cursor::Impl {
+    static constexpr size_t kLote = 1000; // rows per fetch batch
+    static constexpr qint64 kLoteMs = 50; // or as many as came in this long
+
+    Connection::Impl *c = nullptr;
+    QString sql;
+    QList<Value> params;
+    Ref<ITransaction> own;
+    ITransaction *t = nullptr;
+    Ref<IStatement> stmt;
+    Ref<IResultSet> rs;
+    Ref<IMessageMetadata> outMeta;
+    QList<FieldDef> fields;
+    std::vector<Column> cols;
+    std::vector<unsigned char> buffer;
+    std::vector<QList<Value>> lote;
+    size_t pos = 0;
+    bool fim = false;     // the engine has no more rows
+    bool fechado = false; // statement ended and reported
+    RecordSet linha{u"CdsGeral"_s};
+    RecordSet::Filter filtro;
+    qint64 lidas = 0;
+    // For the statement observer.
+    bool observado = false;
+    StatementRecord registro;
+    QElapsedTimer relogio;
+    qint64 execucaoNs = 0, leituraNs = 0;
+
+    ~Impl() { encerra(QString()); }
+
+    void abre()
+    {
+        fb::Status st(c->master);
+        if (c->tra) {
+            t = c->tra;
+        } else {
+            own.reset(c->begin());
+            t = own.p;
+        }
+        stmt.reset(c->prepare(t, sql));
+        Connection::Impl::Input in;
+        c->bindInput(t, stmt.p, params, in);
+        outMeta.reset(stmt->getOutputMetadata(&st));
+        st.check();
+        c->describe(outMeta.p, fields, cols);
+        const unsigned msgLen = outMeta->getMessageLength(&st);
+        st.check();
+        buffer.assign(qMax(1u, msgLen), 0);
+        const unsigned tipo = stmt->getType(&st);
+        st.check();
+        if (tipo == isc_info_sql_stmt_select || tipo == isc_info_sql_stmt_select_for_upd) {
+            rs.reset(stmt->openCursor(&st, t, in.meta.p, in.buffer.data(), outMeta.p, 0));
+            st.check();
+        } else {
+            // EXECUTE PROCEDURE, INSERT ... RETURNING: at most one row.
+            stmt->execute(&st, t, in.meta.p, in.buffer.data(), cols.empty() ? nullptr : outMeta.p,
+                          cols.empty() ? nullptr : buffer.data());
+            st.check();
+            if (!cols.empty())
+                lote.push_back(c->readRow(t, buffer.data(), cols));
+            fim = true;
+        }
+    }
+
+    void leLote()
+    {
+        lote.clear();
+        pos = 0;
+        fb::Status st(c->master);
+        QElapsedTimer tempo;
+        tempo.start();
+        while (lote.size() < kLote) {
+            const int rc = rs->fetchNext(&st, buffer.data());
+            if (rc != IStatus::RESULT_OK) {
+                st.check();
+                fim = true;
+                break;
+            }
+            lote.push_back(c->readRow(t, buffer.data(), cols));
+            if ((lote.size() & 63) == 0 && tempo.elapsed() >= kLoteMs)
+                break;
+        }
+    }
+
+    // Ends the statement (commit of its own transaction when it ended well)
+    // and reports it; the view becomes empty. `erro` empty: it succeeded.
+    void encerra(const QString &erro)
+    {
+        if (fechado)
+            return;
+        fechado = true;
+        fb::Status st(c->master);
+        if (rs) {
+            rs->close(&st);
+            if (!st.failed())
+                rs.take();
+            st.clear();
+        }
+        rs.reset();
+        if (stmt) {
+            stmt->free(&st);
+            if (!st.failed())
+                stmt.take();
+            st.clear();
+        }
+        stmt.reset();
+        if (own) {
+            if (erro.isEmpty() && fim)
+                own->commit(&st);
+            else
+                own->rollback(&st);
+            if (!st.failed())
+                own.take();
+        }
+        own.reset();
+        lote.clear();
+        pos = 0;
+        linha.beginLoad(fields);
+        linha.endLoad();
+        if (observado && c->observer) {
+            registro.executeUs = execucaoNs / 1000;
+            registro.fetchUs = leituraNs / 1000;
+            registro.rows = lidas;
+            registro.error = erro;
+            try {
+                c->observer(registro);
+            } catch (...) {
+                // a cursor's end is no place to fail
+            }
+        }
+    }
+};
+
+Cursor::Cursor(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+
+Cursor::~Cursor() = default;
+
+bool Cursor::next()
+{
+    for (;;) {
+        if (d->pos >= d->lote.size()) {
+            if (d->fim || d->fechado) {
+                d->encerra(QString());
+                return false;
+            }
+            try {
+                QElapsedTimer tempo;
+                tempo.start();
+                Connection::Impl::naming(d->sql, [&] { d->c->aguarda([&] { d->leLote(); }); });
+                d->leituraNs += tempo.nsecsElapsed();
+            } catch (...) {
+                QString erro = errorText(std::current_exception());
+                d->encerra(erro.isEmpty() ? u"erro sem mensagem"_s : erro);
+                throw;
+            }
+            continue;
+        }
+        d->linha.replaceWithRow(std::move(d->lote[d->pos++]));
+        ++d->lidas;
+        if (d->filtro && !d->filtro(RowView(d->linha, 0)))
+            continue;
+        return true;
+    }
+}
+
+const RecordSet &Cursor::row() const
+{
+    return d->linha;
+}
+
+qint64 Cursor::rowsRead() const
+{
+    return d->lidas;
+}
+
+void Cursor::setFilter(RecordSet::Filter keep)
+{
+    d->filtro = std::move(keep);
+}
+
+void Cursor::close()
+{
+    d->encerra(QString());
+}
+
+std::unique_ptr<Cursor> Connection::openCursor(const QString &sql, const QList<Value> &params)
+{
+    d->requireOpen();
+    auto impl = std::make_unique<Cursor::Impl>();
+    impl->c = d.get();
+    impl->sql = sql;
+    impl->params = params;
+    if (d->observer) {
+        impl->observado = true;
+        impl->registro.sql = sql;
+        impl->registro.params = params;
+        impl->registro.started = QDateTime::currentDateTime();
+    }
+    QElapsedTimer tempo;
+    tempo.start();
+    try {
+        Impl::naming(sql, [&] { d->aguarda([&] { impl->abre(); }); });
+    } catch (...) {
+        impl->execucaoNs = tempo.nsecsElapsed();
+        const QString erro = errorText(std::current_exception());
+        impl->encerra(erro.isEmpty() ? u"erro sem mensagem"_s : erro);
+        throw;
+    }
+    impl->execucaoNs = tempo.nsecsElapsed();
+    impl->linha.beginLoad(impl->fields);
+    impl->linha.endLoad();
+    return std::unique_ptr<Cursor>(new Cursor(std::move(impl)));
 }
 
 void Connection::setStatementObserver(StatementObserver observer)

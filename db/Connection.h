@@ -39,6 +39,44 @@ struct StatementRecord {
 // reaches the caller only when the statement itself succeeded.
 using StatementObserver = std::function<void(const StatementRecord &)>;
 
+// Runs `work` (one blocking call into the engine) and returns once it is
+// done, rethrowing what it threw. A waiter may run it on another thread so
+// the caller's thread stays responsive meanwhile; only one thread uses the
+// attachment at a time, since the caller waits.
+using Waiter = std::function<void(const std::function<void()> &work)>;
+
+class Connection;
+
+// A forward-only result: rows are fetched in small batches as they are read,
+// never the whole result. Opened by Connection::openCursor; its statement
+// runs in the connection's open transaction or in a read-only short one of
+// its own that ends with the cursor. The statement observer hears of it when
+// it ends (all rows read, close(), destruction or a failure).
+class Cursor {
+public:
+    ~Cursor();
+    Cursor(const Cursor &) = delete;
+    Cursor &operator=(const Cursor &) = delete;
+
+    // Moves to the next row (the first on the first call); false at the end,
+    // where the cursor closes itself and the view is empty.
+    bool next();
+    // The current row as a record set of one row (fields from the
+    // statement's metadata); empty before the first next() and at the end.
+    const RecordSet &row() const;
+    qint64 rowsRead() const;
+    // Rows for which `keep` is false are skipped (read, not shown).
+    void setFilter(RecordSet::Filter keep);
+    // Ends the statement now; nothing when already closed.
+    void close();
+
+private:
+    friend class Connection;
+    struct Impl;
+    explicit Cursor(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d;
+};
+
 class Connection {
 public:
     Connection();
@@ -70,6 +108,13 @@ public:
     // clears the log. DatasetError when a row to change is gone.
     void applyUpdates(RecordSet &rs);
 
+    // The statement's rows one by one as they are fetched (see Cursor).
+    std::unique_ptr<Cursor> openCursor(const QString &sql, const QList<Value> &params = {});
+
+    // Every blocking call into the engine (statements, fetches) goes through
+    // it from now on; an empty function runs them on the caller's thread.
+    void setWaiter(Waiter waiter);
+
     // Prepare only (the schema check); raises on a missing table or column.
     void prepare(const QString &sql);
 
@@ -100,6 +145,7 @@ public:
     static void createDatabase(const ConnectionParams &params, int pageSize = 8192, bool forcedWrites = true);
 
 private:
+    friend class Cursor;
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -838,6 +838,21 @@ void RecordSet::endLoad()
     d->goFirst();
 }
 
+void RecordSet::replaceWithRow(QList<Value> &&row)
+{
+    if (d->rows.size() == 1 && d->log.empty() && d->originals.isEmpty()) {
+        d->rows[0] = std::move(row);
+        d->states[0] = Loaded;
+    } else {
+        d->clearRows();
+        d->rows.push_back(std::move(row));
+        d->states.push_back(Loaded);
+    }
+    d->state = State::Browse;
+    d->visible.assign(1, 0);
+    d->goFirst();
+}
+
 // ---------------------------------------------------------------- change log
 
 void RecordSet::setUpdateTable(const QString &table, const QStringList &keyFields, const UpdateOptions &options)

@@ -145,6 +145,9 @@ public:
     void beginLoad(const QList<FieldDef> &fields, qsizetype expectedRows = 0);
     void appendRowUnchecked(QList<Value> &&row);
     void endLoad();
+    // A loaded set (beginLoad/endLoad) made of this one row, current; the
+    // cursor's view of its current row.
+    void replaceWithRow(QList<Value> &&row);
 
 private:
     struct Impl;

@@ -6,11 +6,13 @@
 
 #include <QFile>
 #include <QFileDevice>
+#include <QSaveFile>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 #include <cstring>
+#include <optional>
 #include <memory>
 #include <system_error>
 #include <vector>
@@ -289,6 +291,102 @@ QString NomeElemento(const QString &arquivo)
 
 namespace {
 
+// The file's text one record at a time: the header, each record, the
+// closing line. Raises FileError when the device refuses a write.
+class Escritor {
+public:
+    Escritor(QIODevice &destino, const QString &elemento, const QList<db::FieldDef> &defs,
+             const QStringList &omiteVazios)
+        : m_destino(destino), m_saida(destino)
+    {
+        m_colunas.reserve(size_t(defs.size()));
+        for (const db::FieldDef &f : defs) {
+            const QByteArray nome = oitoBits(f.displayName());
+            Coluna c;
+            c.abre = Marca('<' + nome + '>');
+            c.fecha = Marca("</" + nome + ">\r\n");
+            c.data = f.type == db::FieldType::Date || f.type == db::FieldType::Timestamp;
+            c.omiteVazio = omiteVazios.contains(f.displayName());
+            m_colunas.push_back(std::move(c));
+        }
+        const QByteArray nomeElemento = oitoBits(elemento);
+        m_abreRegistro = '<' + nomeElemento + ">\r\n";
+        m_fechaRegistro = "</" + nomeElemento + ">\r\n";
+    }
+
+    void inicia() { m_saida.bytes(QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Sicap>\r\n")); }
+
+    // One record from its values in field order; false when the cancel flag
+    // stopped it (tested before each field).
+    bool registro(const db::Value *linha, const Cancelamento &cancel)
+    {
+        m_saida.bytes(m_abreRegistro);
+        const int ncol = int(m_colunas.size());
+        for (int c = 0; c < ncol; ++c) {
+            if (cancel.ativo())
+                return false;
+            const Coluna &col = m_colunas[size_t(c)];
+            const db::Value &v = linha[c];
+            const QString *texto = std::get_if<QString>(&v.variant());
+            if (col.data) [[unlikely]] {
+                if (v.isNull())
+                    m_convertido.clear();
+                else if (v.isTimestamp())
+                    m_convertido = v.toDateTime().date().toString(u"yyyy-MM-dd"_s);
+                else
+                    m_convertido = v.toDate().toString(u"yyyy-MM-dd"_s);
+                texto = &m_convertido;
+            } else if (!texto) [[unlikely]] {
+                m_convertido = v.toString();
+                texto = &m_convertido;
+            }
+            const qsizetype n = texto->size();
+            if (col.omiteVazio && n == 0)
+                continue;
+            char *o = m_saida.reserva(col.abre.n + n + col.fecha.n);
+            o = col.abre.copia(o);
+            o = oitoBits(o, unidades(*texto), n);
+            o = col.fecha.copia(o);
+            m_saida.avanca(o);
+            m_saida.talvezDescarrega();
+        }
+        m_saida.bytes(m_fechaRegistro);
+        return true;
+    }
+
+    // The closing line; everything reaches the device (a file is flushed).
+    void termina()
+    {
+        m_saida.bytes(QByteArrayLiteral("</Sicap>\r\n"));
+        m_saida.termina();
+        if (auto *f = qobject_cast<QFileDevice *>(&m_destino)) {
+            if (!f->flush())
+                throw FileError(falhaDeGravacao(*f));
+        }
+    }
+
+    // Stopped early: what is buffered goes out, failures ignored.
+    void interrompe() { m_saida.descarregaSemFalha(); }
+
+private:
+    QIODevice &m_destino;
+    Saida m_saida;
+    std::vector<Coluna> m_colunas;
+    QByteArray m_abreRegistro, m_fechaRegistro;
+    QString m_convertido;
+};
+
+QString textoDoErro(const std::exception_ptr &e)
+{
+    try {
+        std::rethrow_exception(e);
+    } catch (const Error &x) {
+        return x.message();
+    } catch (const std::exception &x) {
+        return QString::fromUtf8(x.what());
+    }
+}
+
 bool grava(QIODevice &destino, const QString &elemento, db::RecordSet &rs, const Cancelamento &cancel,
            const RegrasGravacao &regras, QString *erro)
 {
@@ -296,37 +394,21 @@ bool grava(QIODevice &destino, const QString &elemento, db::RecordSet &rs, const
         destino.close();
         return false;
     }
-    Saida saida(destino);
+    std::optional<Escritor> escritor;
     try {
-        saida.bytes(QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Sicap>\r\n"));
+        escritor.emplace(destino, elemento, rs.fields(), regras.omiteVazios);
+        escritor->inicia();
 
         if (regras.registros)
             rs.setFilter(regras.registros(rs));
         else
             rs.clearFilter();
 
-        const QList<db::FieldDef> &defs = rs.fields();
-        std::vector<Coluna> colunas;
-        colunas.reserve(size_t(defs.size()));
-        for (const db::FieldDef &f : defs) {
-            const QByteArray nome = oitoBits(f.displayName());
-            Coluna c;
-            c.abre = Marca('<' + nome + '>');
-            c.fecha = Marca("</" + nome + ">\r\n");
-            c.data = f.type == db::FieldType::Date || f.type == db::FieldType::Timestamp;
-            c.omiteVazio = regras.omiteVazios.contains(f.displayName());
-            colunas.push_back(std::move(c));
-        }
-        const QByteArray nomeElemento = oitoBits(elemento);
-        const QByteArray abreRegistro = '<' + nomeElemento + ">\r\n";
-        const QByteArray fechaRegistro = "</" + nomeElemento + ">\r\n";
-
         const int linhas = rs.recordCount();
-        const int ncol = int(colunas.size());
-        QString convertido;
+        const int ncol = rs.fieldCount();
         for (int r = 0; r < linhas; ++r) {
             if (cancel.ativo()) {
-                saida.descarregaSemFalha();
+                escritor->interrompe();
                 destino.close();
                 return false;
             }
@@ -340,61 +422,177 @@ bool grava(QIODevice &destino, const QString &elemento, db::RecordSet &rs, const
                         __builtin_prefetch(t->constData());
                 }
             }
-            saida.bytes(abreRegistro);
-            for (int c = 0; c < ncol; ++c) {
-                if (cancel.ativo()) {
-                    saida.descarregaSemFalha();
-                    destino.close();
-                    return false;
-                }
-                const Coluna &col = colunas[size_t(c)];
-                const db::Value &v = linha[c];
-                const QString *texto = std::get_if<QString>(&v.variant());
-                if (col.data) [[unlikely]] {
-                    if (v.isNull())
-                        convertido.clear();
-                    else if (v.isTimestamp())
-                        convertido = v.toDateTime().date().toString(u"yyyy-MM-dd"_s);
-                    else
-                        convertido = v.toDate().toString(u"yyyy-MM-dd"_s);
-                    texto = &convertido;
-                } else if (!texto) [[unlikely]] {
-                    convertido = v.toString();
-                    texto = &convertido;
-                }
-                const qsizetype n = texto->size();
-                if (col.omiteVazio && n == 0)
-                    continue;
-                char *o = saida.reserva(col.abre.n + n + col.fecha.n);
-                o = col.abre.copia(o);
-                o = oitoBits(o, unidades(*texto), n);
-                o = col.fecha.copia(o);
-                saida.avanca(o);
-                saida.talvezDescarrega();
+            if (!escritor->registro(linha, cancel)) {
+                escritor->interrompe();
+                destino.close();
+                return false;
             }
-            saida.bytes(fechaRegistro);
         }
-        saida.bytes(QByteArrayLiteral("</Sicap>\r\n"));
-        saida.termina();
-        if (auto *f = qobject_cast<QFileDevice *>(&destino)) {
-            if (!f->flush())
-                throw FileError(falhaDeGravacao(*f));
-        }
+        escritor->termina();
         destino.close();
         return true;
-    } catch (const Error &e) {
-        saida.descarregaSemFalha();
+    } catch (...) {
+        const QString texto = textoDoErro(std::current_exception());
+        if (escritor)
+            escritor->interrompe();
         destino.close();
-        mostraErro(elemento, e.message(), erro);
-    } catch (const std::exception &e) {
-        saida.descarregaSemFalha();
-        destino.close();
-        mostraErro(elemento, QString::fromUtf8(e.what()), erro);
+        mostraErro(elemento, texto, erro);
     }
     return false;
 }
 
 } // namespace
+
+struct ArquivoXML::Impl {
+    QString caminho, elemento;
+    const Cancelamento &cancel;
+    RegrasGravacao regras;
+    std::unique_ptr<QSaveFile> arquivo;
+    std::optional<Escritor> escritor;
+    db::RecordSet::Filter filtro;
+    bool falhou = false, cancelado = false;
+    QString erro;
+    qint64 gravados = 0;
+
+    Impl(const QString &c, const QString &e, const Cancelamento &x, RegrasGravacao r)
+        : caminho(c), elemento(e), cancel(x), regras(std::move(r))
+    {
+    }
+
+    bool ativo()
+    {
+        if (falhou || cancelado)
+            return false;
+        if (cancel.ativo()) {
+            cancelado = true;
+            return false;
+        }
+        return true;
+    }
+
+    // Creates the temporary file with the header; false after the message.
+    bool abre(const db::RecordSet *rs)
+    {
+        if (escritor)
+            return true;
+        arquivo = std::make_unique<QSaveFile>(caminho);
+        // Where no file can be created beside it (a device), straight to it.
+        arquivo->setDirectWriteFallback(true);
+        if (!arquivo->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            falha(u"Não foi possível criar o arquivo \""_s + caminho + u"\" ("_s
+                  + causaFalhaArquivoAtual(arquivo->errorString()) + u')');
+            return false;
+        }
+        return protegido([&] {
+            escritor.emplace(*arquivo, elemento, rs ? rs->fields() : QList<db::FieldDef>(), regras.omiteVazios);
+            escritor->inicia();
+            if (rs && regras.registros)
+                filtro = regras.registros(*rs);
+        });
+    }
+
+    template <typename Fn>
+    bool protegido(Fn &&fn)
+    {
+        try {
+            fn();
+            return true;
+        } catch (...) {
+            falha(textoDoErro(std::current_exception()));
+            return false;
+        }
+    }
+
+    void falha(const QString &texto)
+    {
+        falhou = true;
+        erro = texto;
+        descarta();
+        mostraErro(elemento, texto, nullptr);
+    }
+
+    void descarta()
+    {
+        escritor.reset();
+        if (arquivo)
+            arquivo->cancelWriting();
+        arquivo.reset();
+    }
+
+    bool registro(const db::Value *linha)
+    {
+        if (!escritor->registro(linha, cancel)) {
+            cancelado = true;
+            descarta();
+            return false;
+        }
+        ++gravados;
+        return true;
+    }
+};
+
+ArquivoXML::ArquivoXML(const QString &pasta, const QString &arquivo, const Cancelamento &cancel, RegrasGravacao regras)
+    : d(std::make_unique<Impl>(pasta + arquivo, NomeElemento(arquivo), cancel, std::move(regras)))
+{
+}
+
+ArquivoXML::~ArquivoXML()
+{
+    d->descarta();
+}
+
+bool ArquivoXML::gravaUnico(const db::RecordSet &rs)
+{
+    if (!d->ativo() || !d->abre(&rs))
+        return false;
+    const bool ok = d->protegido([&] {
+        if (!d->filtro || d->filtro(db::RowView(rs, 0)))
+            d->registro(rs.rowValues(0));
+    });
+    return ok && !d->cancelado;
+}
+
+bool ArquivoXML::gravaConjunto(db::RecordSet &rs)
+{
+    if (!d->ativo() || !d->abre(&rs))
+        return false;
+    return d->protegido([&] {
+        if (d->filtro)
+            rs.setFilter(d->filtro);
+        else
+            rs.clearFilter();
+        const int linhas = rs.recordCount();
+        for (int r = 0; r < linhas && d->ativo(); ++r)
+            d->registro(rs.rowValues(r));
+    }) && !d->cancelado && !d->falhou;
+}
+
+bool ArquivoXML::termina(QString *erro)
+{
+    const auto falhou = [&] {
+        if (erro)
+            *erro = d->erro;
+        return false;
+    };
+    if (!d->ativo())
+        return d->falhou ? falhou() : false;
+    if (!d->abre(nullptr))
+        return falhou();
+    const bool ok = d->protegido([&] {
+        d->escritor->termina();
+        d->escritor.reset();
+        if (!d->arquivo->commit())
+            throw FileError(u"Falha ao gravar o arquivo \""_s + d->caminho + u"\" ("_s
+                            + causaFalhaArquivoAtual(d->arquivo->errorString()) + u')');
+        d->arquivo.reset();
+    });
+    return ok ? true : falhou();
+}
+
+qint64 ArquivoXML::gravados() const
+{
+    return d->gravados;
+}
 
 bool GravaXML(QIODevice &destino, const QString &elemento, db::RecordSet &rs, const Cancelamento &cancel,
               const RegrasGravacao &regras, QString *erro)

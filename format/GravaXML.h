@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QIODevice;
 
@@ -41,5 +42,32 @@ bool GravaXML(const QString &pasta, QString &arquivo, db::RecordSet &rs, const C
 // The same text written to an open device, which is closed on return.
 bool GravaXML(QIODevice &destino, const QString &elemento, db::RecordSet &rs, const Cancelamento &cancel,
               const RegrasGravacao &regras = {}, QString *erro = nullptr);
+
+// A remittance file written as its records are made, with the same bytes as
+// GravaXML, under a temporary name beside its own: only a complete file gets
+// the final name, so a cancel or a failure leaves no file at all. A failure is
+// shown as GravaXML shows it; afterwards nothing more is written.
+class ArquivoXML {
+public:
+    // Nothing is created before the first record or termina().
+    ArquivoXML(const QString &pasta, const QString &arquivo, const Cancelamento &cancel, RegrasGravacao regras = {});
+    ~ArquivoXML(); // unfinished: the temporary file goes away
+    ArquivoXML(const ArquivoXML &) = delete;
+    ArquivoXML &operator=(const ArquivoXML &) = delete;
+
+    // The set's one row, when the file's rule keeps it. False once cancelled or failed.
+    bool gravaUnico(const db::RecordSet &rs);
+    // Every row of the set the rule keeps (the rule's filter stays on the set).
+    bool gravaConjunto(db::RecordSet &rs);
+    // The closing line and the final name. False when cancelled or failed
+    // (then *erro, when given, holds the failure's text).
+    bool termina(QString *erro = nullptr);
+    // Records written so far.
+    qint64 gravados() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
 
 } // namespace vedev

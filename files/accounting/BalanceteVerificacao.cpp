@@ -305,7 +305,7 @@ void gera(Execucao &execucao, const DefinicaoArquivo &definicao)
         const QString tipo = QString::number(passo);
         for (bool segunda : {false, true}) {
             const QString sql = balancete::agrupada(p, passo, segunda);
-            db::RecordSet &geral = arquivo.SQL(sql, false);
+            db::Cursor &geral = arquivo.SQL(sql, false);
             if (!segunda && execucao.depuracao())
                 gravaDepuracao(sql);
             const bool completo = arquivo.percorre(geral, [&](const LinhaOrigem &l) {

@@ -49,7 +49,7 @@ void gera(Execucao &execucao, const DefinicaoArquivo &definicao)
     // without entity are still seen and logged; they are written only where
     // every entity's movements are (the 8th remittance).
     const bool filtra = p.filtraEntidade && p.entidade != 0;
-    db::RecordSet &geral = arquivo.SQL(consulta(p), false);
+    db::Cursor &geral = arquivo.SQL(consulta(p), false);
     const bool completo = arquivo.percorre(geral, [&](const LinhaOrigem &l) {
         const QString empresa = l.texto(u"CODORGAO");
         if (filtra && !empresa.isEmpty() && empresa != p.Entidade())
@@ -67,7 +67,7 @@ void gera(Execucao &execucao, const DefinicaoArquivo &definicao)
         if (filtra && empresa.isEmpty())
             return; // whose it is cannot be told: logged, not written into this entity's file
         arquivo.preencheRegistro(l);
-        arquivo.registros().post();
+        arquivo.posta();
     });
     if (completo)
         arquivo.finaliza();

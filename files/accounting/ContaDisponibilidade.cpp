@@ -138,7 +138,7 @@ void confere(const LinhaOrigem &l)
 void gera(Execucao &execucao, const DefinicaoArquivo &definicao)
 {
     ArquivoEmAndamento arquivo(execucao, definicao);
-    db::RecordSet *geral = nullptr;
+    db::Cursor *geral = nullptr;
     {
         AguardeGeracao aguarde(execucao.visao(), u"Aguarde\rCarregando Registros..."_s);
         geral = &arquivo.SQL(consulta(execucao.parametros()), true);
@@ -150,7 +150,7 @@ void gera(Execucao &execucao, const DefinicaoArquivo &definicao)
             return;
         arquivo.preencheRegistro(l);
         confere(l);
-        arquivo.registros().post();
+        arquivo.posta();
     });
     if (completo)
         arquivo.finaliza();

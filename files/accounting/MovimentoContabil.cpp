@@ -75,10 +75,10 @@ void gera(Execucao &execucao, const DefinicaoArquivo &definicao)
     }
     confereContas(arquivo, execucao.conexao());
 
-    db::RecordSet &geral = arquivo.SQL(consulta(execucao.parametros()), true);
+    db::Cursor &geral = arquivo.SQL(consulta(execucao.parametros()), true);
     const bool completo = arquivo.percorre(geral, [&](const LinhaOrigem &l) {
         arquivo.preencheRegistro(l);
-        arquivo.registros().post();
+        arquivo.posta();
     });
     if (completo)
         arquivo.finaliza();

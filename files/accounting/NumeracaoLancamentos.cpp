@@ -183,10 +183,12 @@ std::optional<Numeracao> NumeracaoLancamentos::tentativa()
     std::vector<Linha> linhas;
     qint32 grupos = 0;
     {
-        db::RecordSet rs = m_conexao.query(linhasANumerar(m_p));
+        // As they are fetched: the journal's lines never all in memory at once.
+        const auto cursor = m_conexao.openCursor(linhasANumerar(m_p));
+        const db::RecordSet &rs = cursor->row();
         const QStringList chave{u"TIPO"_s, u"DATAE"_s, u"EVENTO"_s, u"CHAVE"_s};
         QList<db::Value> anterior;
-        for (rs.first(); !rs.eof(); rs.next()) {
+        while (cursor->next()) {
             QList<db::Value> atual;
             for (const QString &c : chave)
                 atual.append(rs.value(c));

@@ -274,7 +274,7 @@ bool passaNiveis(ArquivoEmAndamento &arquivo, const Contexto &c)
     const bool filtro = c.fechamento ? p.filtraEntidade : true;
     for (int nivel = 1; nivel <= 10; ++nivel) {
         const QString sql = instrucaoNivel(c, nivel);
-        db::RecordSet &geral = arquivo.SQL(sql, filtro);
+        db::Cursor &geral = arquivo.SQL(sql, filtro);
         rastro.escreve(sql);
         const bool completo = arquivo.percorre(geral, [&](const LinhaOrigem &l) {
             if (tudoZero(l.linha))

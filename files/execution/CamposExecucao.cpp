@@ -46,11 +46,9 @@ void registraDescartes(ArquivoEmAndamento &arquivo, const QList<Descarte> &desca
 {
     const ParametrosGeracao &p = arquivo.parametros();
     for (const Descarte &d : descartes) {
-        db::RecordSet rs = arquivo.execucao().conexao().query(d.sql);
-        if (filtro && p.entidade != 0)
-            rs.setFilter(db::RecordSet::fieldEquals(u"EMPRESA"_s, p.Entidade()));
-        for (rs.first(); !rs.eof(); rs.next())
-            arquivo.LOG(Gravidade::Indicativo, d.problema(rs), d.correcao);
+        const auto rs = abreFiltrado(arquivo.execucao().conexao(), d.sql, filtro, p.entidade);
+        while (rs->next())
+            arquivo.LOG(Gravidade::Indicativo, d.problema(rs->row()), d.correcao);
     }
 }
 
@@ -58,12 +56,12 @@ void geraComDescartes(Execucao &execucao, const DefinicaoArquivo &definicao, con
 {
     ArquivoEmAndamento arquivo(execucao, definicao);
     const Consulta consulta = definicao.consulta(execucao.parametros());
-    db::RecordSet &geral = arquivo.SQL(consulta);
+    db::Cursor &geral = arquivo.SQL(consulta);
     const bool completo = arquivo.percorre(geral, [&](const LinhaOrigem &linha) {
         arquivo.preencheRegistro(linha);
         if (definicao.confere)
             definicao.confere(linha);
-        arquivo.registros().post();
+        arquivo.posta();
     });
     if (!completo)
         return;

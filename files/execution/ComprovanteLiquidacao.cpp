@@ -84,7 +84,7 @@ bool valorPositivo(const LinhaOrigem &l)
 void gera(Execucao &execucao, const DefinicaoArquivo &definicao)
 {
     ArquivoEmAndamento arquivo(execucao, definicao);
-    db::RecordSet &geral = arquivo.SQL(definicao.consulta(execucao.parametros()));
+    db::Cursor &geral = arquivo.SQL(definicao.consulta(execucao.parametros()));
     const bool completo = arquivo.percorre(geral, [&](const LinhaOrigem &linha) {
         if (!valorPositivo(linha)) {
             registraSemValor(linha);
@@ -93,7 +93,7 @@ void gera(Execucao &execucao, const DefinicaoArquivo &definicao)
         arquivo.preencheRegistro(linha);
         if (ehNota(linha))
             confereNota(linha);
-        arquivo.registros().post();
+        arquivo.posta();
     });
     if (completo)
         arquivo.finaliza();

@@ -195,7 +195,7 @@ bool passaNiveis(ArquivoEmAndamento &arquivo, int mes)
     const QString campoMes = kMeses.at(mes - 1);
     for (int nivel = 1; nivel <= 10; ++nivel) {
         QHash<QString, QString> doNivel; // value set by this statement, per heading
-        db::RecordSet &geral = arquivo.SQL(instrucaoNivel(p, nivel, mes), true);
+        db::Cursor &geral = arquivo.SQL(instrucaoNivel(p, nivel, mes), true);
         const bool completo = arquivo.percorre(geral, [&](const LinhaOrigem &l) {
             const QString codigo = l.texto(u"CODCONTARECEITA");
             // a synthetic ancestor with no analytic heading below it gets no record

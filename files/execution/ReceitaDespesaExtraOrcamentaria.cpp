@@ -124,7 +124,7 @@ db::Decimal valorDe(const LinhaOrigem &l)
 void gera(Execucao &execucao, const DefinicaoArquivo &definicao)
 {
     ArquivoEmAndamento arquivo(execucao, definicao);
-    db::RecordSet &geral = arquivo.SQL(definicao.consulta(execucao.parametros()));
+    db::Cursor &geral = arquivo.SQL(definicao.consulta(execucao.parametros()));
     struct Acumulado {
         int registro;
         db::Decimal valor;

@@ -147,7 +147,7 @@ void gera(Execucao &execucao, const DefinicaoArquivo &definicao)
     execucao.conexao().query(kListaVer, estado.cdsVer);
 
     QSet<QString> codigosListados;
-    db::RecordSet &geral = arquivo.SQL(cabecalhos(p), false);
+    db::Cursor &geral = arquivo.SQL(cabecalhos(p), false);
     const bool completo = arquivo.percorre(geral, [&](const LinhaOrigem &l) {
         const QString codre = l.texto(u"CODRE");
         const Registro r{FormataCampo(u"I", codre, 16), FormataCampo(u"S", l.texto(u"NOMRE"), 255),

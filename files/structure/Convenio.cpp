@@ -72,13 +72,13 @@ void gera(Execucao &execucao, const DefinicaoArquivo &definicao)
         arquivo.finaliza(0);
         return;
     }
-    db::RecordSet &geral = arquivo.SQL(instrucaoConvenios(p), false);
+    db::Cursor &geral = arquivo.SQL(instrucaoConvenios(p), false);
     const bool completo = arquivo.percorre(geral, [&](const LinhaOrigem &l) {
         const db::Value &valor = l.valor(u"Valor");
         if (valor.isNull() || valor.toDecimal().units <= 0)
             return;
         arquivo.preencheRegistro(l);
-        arquivo.registros().post();
+        arquivo.posta();
     });
     if (!completo)
         return;

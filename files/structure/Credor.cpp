@@ -144,7 +144,7 @@ void gera(Execucao &execucao, const DefinicaoArquivo &definicao)
 {
     ArquivoEmAndamento arquivo(execucao, definicao);
     const ParametrosGeracao &p = arquivo.parametros();
-    db::RecordSet &geral = arquivo.SQL(instrucaoCredores(p), p.filtraEntidade);
+    db::Cursor &geral = arquivo.SQL(instrucaoCredores(p), p.filtraEntidade);
     QSet<QString> escritos; // cdstemp: the identifiers already in the file
     QSet<QString> avisados; // creditors (CODIF) whose document was already checked
     const bool completo = arquivo.percorre(geral, [&](const LinhaOrigem &l) {
@@ -163,7 +163,7 @@ void gera(Execucao &execucao, const DefinicaoArquivo &definicao)
             avisados.insert(codif);
             confereDocumento(l, id);
         }
-        arquivo.registros().post();
+        arquivo.posta();
     });
     if (!completo)
         return;

@@ -98,11 +98,11 @@ void gera(Execucao &execucao, const DefinicaoArquivo &definicao)
 {
     ArquivoEmAndamento arquivo(execucao, definicao);
     const ParametrosGeracao &p = arquivo.parametros();
-    db::RecordSet &geral = arquivo.SQL(instrucaoAlteracoes(p), filtro(p));
+    db::Cursor &geral = arquivo.SQL(instrucaoAlteracoes(p), filtro(p));
     const bool completo = arquivo.percorre(geral, [&](const LinhaOrigem &l) {
         arquivo.preencheRegistro(l);
         confere(l);
-        arquivo.registros().post();
+        arquivo.posta();
     });
     if (!completo)
         return;

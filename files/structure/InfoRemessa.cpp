@@ -39,12 +39,12 @@ QString identificador(const LinhaOrigem &l)
 void gera(Execucao &execucao, const DefinicaoArquivo &definicao)
 {
     ArquivoEmAndamento arquivo(execucao, definicao);
-    db::RecordSet &geral = arquivo.SQL(kEntidades, true);
+    db::Cursor &geral = arquivo.SQL(kEntidades, true);
     // The chosen entity's row; with entity 0 every row comes and the first is used.
-    geral.first();
-    const LinhaOrigem linha = arquivo.linha(geral);
+    geral.next();
+    const LinhaOrigem linha = arquivo.linha(geral.row());
     arquivo.preencheRegistro(linha);
-    arquivo.registros().post();
+    arquivo.posta();
     if (semCnpj(linha)) {
         arquivo.LOG(Gravidade::Impeditivo, u"O Campo CNPJ não foi encontrado!, Inválido!!!"_s,
                     u"Entre no Módulo Contas, em \"Paramêtros\", \"Sistema\" acesse \"Informações da Entidade\"> Clique em Alterar e Selecione o Campo \"Minha Entidade é\"!"_s);

@@ -59,10 +59,10 @@ void confereSemVinculo(ArquivoEmAndamento &arquivo)
 void gera(Execucao &execucao, const DefinicaoArquivo &definicao)
 {
     ArquivoEmAndamento arquivo(execucao, definicao);
-    db::RecordSet &geral = arquivo.SQL(kDotacoes, true);
+    db::Cursor &geral = arquivo.SQL(kDotacoes, true);
     const bool completo = arquivo.percorre(geral, [&](const LinhaOrigem &linha) {
         arquivo.preencheRegistro(linha);
-        arquivo.registros().post();
+        arquivo.posta();
     });
     if (!completo)
         return;

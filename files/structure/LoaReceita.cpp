@@ -159,7 +159,7 @@ bool passaNiveis(ArquivoEmAndamento &arquivo)
     db::RecordSet &rs = arquivo.registros();
     const QSet<QString> concorrentes = codigosComVinculosConcorrentes(arquivo, kVinculosConcorrentes);
     for (int nivel = 1; nivel <= 9; ++nivel) {
-        db::RecordSet &geral = arquivo.SQL(instrucaoNivel(p, nivel), true);
+        db::Cursor &geral = arquivo.SQL(instrucaoNivel(p, nivel), true);
         const bool completo = arquivo.percorre(geral, [&](const LinhaOrigem &l) {
             const QString codigo = l.texto(u"CODCONTARECEITA");
             const QString tipo = l.texto(u"TIPO");

@@ -29,6 +29,46 @@ ArquivoEmAndamento::ArquivoEmAndamento(Execucao &execucao, const DefinicaoArquiv
     reiniciaRegistro(m_registros);
 }
 
+ArquivoEmAndamento::~ArquivoEmAndamento()
+{
+    // A file that read only some of its rows leaves no statement open behind it.
+    m_execucao.encerraSQL();
+}
+
+ArquivoXML &ArquivoEmAndamento::saida()
+{
+    if (!m_saida) {
+        RegrasGravacao regras;
+        regras.registros = m_definicao.registrosGravados;
+        regras.omiteVazios = m_definicao.omitidosQuandoVazios();
+        m_saida = std::make_unique<ArquivoXML>(parametros().pasta, m_definicao.arquivo, m_execucao.cancelamento(),
+                                               std::move(regras));
+    }
+    return *m_saida;
+}
+
+void ArquivoEmAndamento::posta()
+{
+    Q_ASSERT(m_continuo || m_registros.recordCount() == 0); // one way of posting per file
+    m_continuo = true;
+    m_registros.post();
+    ++m_postados;
+    if (m_execucao.cancelado())
+        return;
+    if (m_execucao.depuracao()) {
+        // The set keeps every record for the debug copy: the writer gets the last one alone.
+        const db::Value *v = m_registros.rowValues(m_registros.recordCount() - 1);
+        db::RecordSet ultimo(m_registros.name());
+        ultimo.beginLoad(m_registros.fields());
+        ultimo.endLoad();
+        ultimo.replaceWithRow(QList<db::Value>(v, v + m_registros.fieldCount()));
+        saida().gravaUnico(ultimo);
+        return;
+    }
+    saida().gravaUnico(m_registros);
+    m_registros.emptyDataSet();
+}
+
 LinhaOrigem ArquivoEmAndamento::linha(const db::RecordSet &origem)
 {
     return LinhaOrigem{origem, m_execucao.parametros(), m_execucao.estado(), *this};
@@ -64,12 +104,11 @@ bool ArquivoEmAndamento::avanca()
     return !m_execucao.cancelado();
 }
 
-bool ArquivoEmAndamento::percorre(db::RecordSet &origem, const std::function<void(const LinhaOrigem &)> &porLinha)
+bool ArquivoEmAndamento::percorre(db::Cursor &origem, const std::function<void(const LinhaOrigem &)> &porLinha)
 {
-    const LinhaOrigem atual = linha(origem);
-    for (origem.first(); !origem.eof();) {
+    const LinhaOrigem atual = linha(origem.row());
+    while (!m_execucao.cancelado() && origem.next()) {
         porLinha(atual);
-        origem.next();
         if (!avanca())
             return false;
     }
@@ -91,7 +130,7 @@ bool ArquivoEmAndamento::finaliza(int registros)
     if (m_execucao.cancelado())
         return false;
     if (registros < 0)
-        registros = m_registros.recordCount();
+        registros = m_continuo ? m_postados : m_registros.recordCount();
     const QString &arquivo = m_definicao.arquivo;
     if (m_execucao.depuracao()) {
         const QString pasta = m_execucao.pastaDepuracao();
@@ -102,12 +141,11 @@ bool ArquivoEmAndamento::finaliza(int registros)
     const QString destino = pasta + arquivo;
     if (QFileInfo::exists(destino))
         QFile::remove(destino);
-    RegrasGravacao regras;
-    regras.registros = m_definicao.registrosGravados;
-    regras.omiteVazios = m_definicao.omitidosQuandoVazios();
-    QString nome = arquivo; // the writer turns its argument into the element name
     QString erro;
-    const bool gravado = GravaXML(pasta, nome, m_registros, m_execucao.cancelamento(), regras, &erro);
+    if (!m_continuo)
+        saida().gravaConjunto(m_registros);
+    const bool gravado = saida().termina(&erro);
+    m_saida.reset();
     if (!gravado && m_execucao.cancelado())
         return false; // cancelled while writing: unfinished, as a cancel leaves it
     if (!gravado) {

@@ -8,6 +8,7 @@
 #include "generator/core/Execucao.h"
 
 #include <functional>
+#include <memory>
 
 namespace vedev {
 
@@ -15,7 +16,7 @@ class ArquivoEmAndamento {
 public:
     // CRIAR_ARQ (nothing when the cancel flag is set) and the record set recreated empty.
     ArquivoEmAndamento(Execucao &execucao, const DefinicaoArquivo &definicao);
-    ~ArquivoEmAndamento() = default;
+    ~ArquivoEmAndamento();
     ArquivoEmAndamento(const ArquivoEmAndamento &) = delete;
     ArquivoEmAndamento &operator=(const ArquivoEmAndamento &) = delete;
 
@@ -26,9 +27,9 @@ public:
     db::RecordSet &registros() { return m_registros; }
     bool cancelado() const { return m_execucao.cancelado(); }
 
-    // The query routine for this file (Execucao::SQL).
-    db::RecordSet &SQL(const QString &sql, bool filtro) { return m_execucao.SQL(sql, filtro); }
-    db::RecordSet &SQL(const Consulta &c) { return SQL(c.sql, c.filtraEntidade); }
+    // The query routine for this file (Execucao::SQL): rows as they are fetched.
+    db::Cursor &SQL(const QString &sql, bool filtro) { return m_execucao.SQL(sql, filtro); }
+    db::Cursor &SQL(const Consulta &c) { return SQL(c.sql, c.filtraEntidade); }
 
     // The current row of `origem` as fields and checks see it.
     LinhaOrigem linha(const db::RecordSet &origem);
@@ -40,9 +41,15 @@ public:
     void gravaCampo(const Campo &campo, const QString &formatado);
     void gravaCampo(int indiceCampo, const QString &formatado) { gravaCampo(m_definicao.campos.at(indiceCampo), formatado); }
 
-    // Every visible row of `origem` from the first: porLinha, then the row's
-    // bar, pending events and the cancel test. False when the cancel flag stopped it.
-    bool percorre(db::RecordSet &origem, const std::function<void(const LinhaOrigem &)> &porLinha);
+    // Posts the current record and writes it to the file at once, so the
+    // file's records are never all in memory (debug mode keeps them for its
+    // copy). A generator that revisits its records (locate, order, sums)
+    // posts on registros() instead and the file is written by finaliza.
+    void posta();
+
+    // Every row of `origem` as it is fetched: porLinha, then the row's bar,
+    // pending events and the cancel test. False when the cancel flag stopped it.
+    bool percorre(db::Cursor &origem, const std::function<void(const LinhaOrigem &)> &porLinha);
     // After one unit of work outside `percorre`: the row's bar, events, the
     // cancel test. False when cancelled.
     bool avanca();
@@ -64,9 +71,14 @@ public:
 private:
     void preencheStatus(int registros, double kb, bool gravado, bool semRegistros);
 
+    ArquivoXML &saida();
+
     Execucao &m_execucao;
     const DefinicaoArquivo &m_definicao;
     db::RecordSet &m_registros;
+    std::unique_ptr<ArquivoXML> m_saida; // written under a temporary name until finaliza
+    bool m_continuo = false;             // records written as posted (posta)
+    int m_postados = 0;
     bool m_finalizado = false;
 };
 

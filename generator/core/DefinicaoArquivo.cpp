@@ -45,12 +45,12 @@ void geraArquivo(Execucao &execucao, const DefinicaoArquivo &definicao)
     }
     Q_ASSERT(definicao.consulta);
     ArquivoEmAndamento arquivo(execucao, definicao);
-    db::RecordSet &geral = arquivo.SQL(definicao.consulta(execucao.parametros()));
+    db::Cursor &geral = arquivo.SQL(definicao.consulta(execucao.parametros()));
     const bool completo = arquivo.percorre(geral, [&](const LinhaOrigem &linha) {
         arquivo.preencheRegistro(linha);
         if (definicao.confere)
             definicao.confere(linha);
-        arquivo.registros().post();
+        arquivo.posta();
     });
     if (completo)
         arquivo.finaliza();

@@ -1,5 +1,7 @@
 #include "generator/core/Execucao.h"
 
+#include "base/Errors.h"
+
 using namespace Qt::StringLiterals;
 
 namespace vedev {
@@ -19,17 +21,44 @@ Execucao::Execucao(const ParametrosGeracao &parametros, const ServicosExecucao &
              && servicos.conjuntos);
 }
 
-db::RecordSet &Execucao::SQL(const QString &sql, bool filtro)
+QString instrucaoPorEntidade(const QString &sql)
+{
+    return u"SELECT * FROM ("_s + sql + u"\n) WHERE EMPRESA = ?"_s;
+}
+
+std::unique_ptr<db::Cursor> abreFiltrado(db::Connection &conexao, const QString &sql, bool filtro,
+                                         qint64 entidade, bool *noEnunciado)
+{
+    if (noEnunciado)
+        *noEnunciado = false;
+    if (!filtro || entidade == 0)
+        return conexao.openCursor(sql);
+    const QString texto = QString::number(entidade);
+    try {
+        // As text: the engine compares it as the column's own type would read
+        // it, as the filter on the rows does.
+        auto c = conexao.openCursor(instrucaoPorEntidade(sql), {db::Value(texto)});
+        if (noEnunciado)
+            *noEnunciado = true;
+        return c;
+    } catch (const DatabaseError &e) {
+        // A derived table refuses unnamed or repeated columns: the rows are
+        // then filtered as they come. Any other error is the statement's own.
+        if (e.sqlCode() != -104)
+            throw;
+    }
+    auto c = conexao.openCursor(sql);
+    c->setFilter(db::RecordSet::fieldEquals(u"EMPRESA"_s, texto));
+    return c;
+}
+
+db::Cursor &Execucao::SQL(const QString &sql, bool filtro)
 {
     visao().processaEventos();
-    m_cdsGeral.clearFilter();
-    m_cdsGeral.close();
-    conexao().query(sql, m_cdsGeral);
-    if (filtro && m_parametros.entidade != 0)
-        m_cdsGeral.setFilter(db::RecordSet::fieldEquals(u"EMPRESA"_s, m_parametros.Entidade()));
-    m_cdsGeral.first();
-    visao().mostraBarraLinha(m_cdsGeral.recordCount());
-    return m_cdsGeral;
+    m_cdsGeral.reset();
+    m_cdsGeral = abreFiltrado(conexao(), sql, filtro, m_parametros.entidade);
+    visao().mostraBarraLinhaOcupada();
+    return *m_cdsGeral;
 }
 
 } // namespace vedev

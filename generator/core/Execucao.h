@@ -55,17 +55,31 @@ public:
 
     db::RecordSet &conjunto(const QString &nome) { return m_servicos.conjuntos->conjunto(nome); }
 
-    // The query routine: the whole result in CdsGeral; with `filtro` and an
-    // entity other than 0 only the entity's rows (column EMPRESA) stay visible.
-    // Shows the current file's bar sized to the visible rows.
-    db::RecordSet &SQL(const QString &sql, bool filtro);
-    db::RecordSet &CdsGeral() { return m_cdsGeral; }
+    // The query routine: the statement's rows as they are fetched, never the
+    // whole result (the previous statement's cursor ends here). With `filtro`
+    // and an entity other than 0 only the entity's rows (column EMPRESA):
+    // filtered by the statement itself (instrucaoPorEntidade) when the engine
+    // takes it so, else on each row as it comes. The row count is known only
+    // at the end: the current file's bar shows as busy.
+    db::Cursor &SQL(const QString &sql, bool filtro);
+    // Ends the last statement of the query routine (its transaction with it).
+    void encerraSQL() { m_cdsGeral.reset(); }
 
 private:
     const ParametrosGeracao &m_parametros;
     ServicosExecucao m_servicos;
     QString m_tipoArquivo;
-    db::RecordSet m_cdsGeral{QStringLiteral("CdsGeral")};
+    std::unique_ptr<db::Cursor> m_cdsGeral;
 };
+
+// The statement kept word for word inside a derived table filtered by its
+// EMPRESA column, the entity as its one parameter.
+QString instrucaoPorEntidade(const QString &sql);
+
+// The same rows as the query routine gives for `sql` and `entidade`
+// (0: unfiltered): in the statement when the engine takes it, else filtered
+// as they come. `noEnunciado` (when given) tells which way was taken.
+std::unique_ptr<db::Cursor> abreFiltrado(db::Connection &conexao, const QString &sql, bool filtro,
+                                         qint64 entidade, bool *noEnunciado = nullptr);
 
 } // namespace vedev

@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "base/Mensagem.h"
+#include "generator/core/EsperaBanco.h"
 #include "generator/core/InstrucoesExecucao.h"
 #include "generator/core/Periodo.h"
 #include "generator/core/TabelaGeradores.h"
@@ -137,6 +138,10 @@ Gerador::Resultado Gerador::executa(const Pedido &pedido)
     m_resultado = Resultado::Nenhum;
     m_anteriores.clear();
     m_iniciados.clear();
+    // From the checks to the last file the engine works off this thread: the
+    // view stays alive and a cancel interrupts the statement in progress.
+    // The journal lock at the end runs without it: it also follows a cancel.
+    std::optional<EsperaBanco> espera(std::in_place, *m_ctx.conexao, visao(), *m_ctx.cancelamento);
     try {
         if (!valida(pedido)) {
             m_resultado = Resultado::InterrompidoValidacao;
@@ -223,6 +228,7 @@ Gerador::Resultado Gerador::executa(const Pedido &pedido)
         }
     }
     fechamento();
+    espera.reset();
 
     if (!m_parametros.dtfim().isEmpty())
         trava.TRAVA_DIARIO(QDate::fromString(m_parametros.dtfim(), u"dd/MM/yyyy"_s));

@@ -35,6 +35,9 @@ public:
     // Shows the current row's bar with `total` parts, none complete.
     virtual void mostraBarraLinha(int total) = 0;
     virtual void avancaBarraLinha() = 0;
+    // Shows the current row's bar as busy: its rows come as they are
+    // fetched, so their count is known only at the end.
+    virtual void mostraBarraLinhaOcupada() { mostraBarraLinha(0); }
     // Hides the row's bar and fills the row: status text and picture,
     // record count, date ("dd/mm/yyyy") and size text ("1,500 Kb").
     virtual void preencheLinha(const QString &status, FiguraStatus figura, int registros,
@@ -50,6 +53,11 @@ public:
 
     // Lets pending window messages run (the "Cancelar" button among them).
     virtual void processaEventos() {}
+
+    // A statement has kept the database busy for a while (processaEventos
+    // keeps being called, every few milliseconds, until it ends); it ended.
+    virtual void instrucaoEmAndamento() {}
+    virtual void instrucaoTerminada() {}
 
     // The run waits for rows another user holds: say so until ocultaEspera.
     virtual void mostraEspera(const QString &texto) { (void)texto; }

@@ -439,6 +439,15 @@ void TFrmGerador::mostraBarraLinha(int total)
     m_pb->show();
 }
 
+// Rows that come as they are fetched: a busy bar (no maximum) until the row is filled.
+void TFrmGerador::mostraBarraLinhaOcupada()
+{
+    if (!m_pb)
+        return;
+    m_pb->setRange(0, 0);
+    m_pb->show();
+}
+
 void TFrmGerador::avancaBarraLinha()
 {
     if (m_pb)

@@ -58,6 +58,7 @@ protected:
     void adicionaLinha(const QString &arquivo, const QString &tipoArquivo) override;
     void mostraBarraLinha(int total) override;
     void avancaBarraLinha() override;
+    void mostraBarraLinhaOcupada() override;
     void preencheLinha(const QString &status, FiguraStatus figura, int registros,
                        const QString &data, const QString &tamanho) override;
     void encerraLinha(const QString &status) override;

@@ -21,7 +21,7 @@ struct PastaGerar {
         QDir().mkpath(raiz + u"programa"_s);
         QDir().mkpath(raiz + u"saida"_s);
         tabela = raiz + u"TOLM_8/TABDEF/VEDEV_RECEITAS_2013.XML"_s;
-        // The court's revenue table: its four text fields, no rows.
+        // The court's revenue table: its four text fields, no rows (the run refuses a corrupt one).
         db::RecordSet receitas(u"cdsContaReceita"_s);
         receitas.setFields({{u"CODIGO"_s, db::FieldType::Text, 30}, {u"DESCRICAO"_s, db::FieldType::Text, 256},
                             {u"TIPO"_s, db::FieldType::Text, 10}, {u"NIVEL"_s, db::FieldType::Text, 10}});

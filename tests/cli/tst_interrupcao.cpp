@@ -219,8 +219,12 @@ void TstInterrupcao::mortesAleatorias()
 void TstInterrupcao::sinaisAleatorios_data()
 {
     QTest::addColumn<int>("sinal");
-    QTest::newRow("Ctrl-C") << int(SIGINT);
-    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::addColumn<int>("tentativas");
+    QTest::addColumn<int>("janela"); // ms from the start the signal may come in; 0: a whole run
+    QTest::newRow("Ctrl-C") << int(SIGINT) << 15 << 0;
+    QTest::newRow("SIGTERM") << int(SIGTERM) << 15 << 0;
+    // The first second: start-up, the first attach, the checks.
+    QTest::newRow("Ctrl-C no primeiro segundo") << int(SIGINT) << 50 << 1000;
 }
 
 // Ctrl-C or SIGTERM at any moment, from the program's start (while it
@@ -229,6 +233,8 @@ void TstInterrupcao::sinaisAleatorios_data()
 void TstInterrupcao::sinaisAleatorios()
 {
     QFETCH(int, sinal);
+    QFETCH(int, tentativas);
+    QFETCH(int, janela);
     Instalacao inst;
     const int total = 2 + kLinhasDiario;
     QVERIFY(inst.restaura());
@@ -239,9 +245,9 @@ void TstInterrupcao::sinaisAleatorios()
     const quint32 semente = QRandomGenerator::securelySeeded().generate();
     QRandomGenerator aleatorio(semente);
     int cancelados = 0, terminados = 0, antesDoPrograma = 0;
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < tentativas; ++i) {
         QVERIFY(inst.restaura());
-        const int apos = int(aleatorio.bounded(qMax(duracao, 50)));
+        const int apos = int(aleatorio.bounded(janela > 0 ? janela : qMax(duracao, 50)));
         const int r = inst.roda(u"07"_s, apos, sinal);
         const QString visto = u"semente %1, sinal após %2 ms: saída %3"_s.arg(semente).arg(apos).arg(r);
         // The signal's own default action can only end the process before

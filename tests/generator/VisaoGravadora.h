@@ -17,6 +17,7 @@ public:
         int figura = -1;
         int registros = -1;
         int totalBarra = -1;
+        bool barraOcupada = false; // shown busy: rows counted only as they come
         int avancos = 0;
         bool preenchida = false;
         QString encerrada; // status of a row left unfinished (encerraLinha)
@@ -51,6 +52,10 @@ public:
         linhas.append(l);
     }
     void mostraBarraLinha(int total) override { if (!linhas.isEmpty()) linhas.last().totalBarra = total; }
+    void mostraBarraLinhaOcupada() override { if (!linhas.isEmpty()) linhas.last().barraOcupada = true; }
+    int instrucoesDemoradas = 0, instrucoesTerminadas = 0;
+    void instrucaoEmAndamento() override { ++instrucoesDemoradas; }
+    void instrucaoTerminada() override { ++instrucoesTerminadas; }
     void avancaBarraLinha() override { if (!linhas.isEmpty()) ++linhas.last().avancos; }
     void preencheLinha(const QString &status, FiguraStatus figura, int registros, const QString &data,
                        const QString &tamanho) override

@@ -71,8 +71,8 @@ void TstContaReceita::arquivo()
     QCOMPARE(obtido, esperado(u"ContaReceitaOrcamentaria.xml"_s));
     QCOMPARE(h.linhasLog(), QStringList());
     QCOMPARE(h.visao.linhas.size(), 1);
-    // the bar counts the database rows; the 917 rows go past it
-    QCOMPARE(h.visao.linhas[0].totalBarra, 26);
+    // the database rows come as fetched: a busy bar that advances per row
+    QVERIFY(h.visao.linhas[0].barraOcupada);
     QCOMPARE(h.visao.linhas[0].avancos, 30);
     QCOMPARE(h.visao.linhas[0].registros, 30);
 }

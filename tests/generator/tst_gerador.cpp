@@ -152,11 +152,16 @@ void TstGerador::filtroEntidade()
     UmGerador h(inst, Referencia::bimestre(1), entidade);
     Execucao ex(h.parametros, h.servicos);
     ArquivoEmAndamento a(ex, arquivoTeste());
-    const db::RecordSet &geral = a.SQL(u"SELECT B.EMPRESA, B.CGC FROM TABEMPRESA B"_s, filtro);
-    QCOMPARE(geral.recordCount(), linhas);
-    QCOMPARE(h.visao.linhas.last().totalBarra, linhas); // the row's bar is sized after the filter
-    if (filtro && entidade != 0)
-        QCOMPARE(geral.text(u"EMPRESA"), QString::number(entidade));
+    db::Cursor &geral = a.SQL(u"SELECT B.EMPRESA, B.CGC FROM TABEMPRESA B"_s, filtro);
+    // Rows come as they are fetched: the count is not known beforehand.
+    QVERIFY(h.visao.linhas.last().barraOcupada);
+    int lidas = 0;
+    while (geral.next()) {
+        ++lidas;
+        if (filtro && entidade != 0)
+            QCOMPARE(geral.row().text(u"EMPRESA"), QString::number(entidade));
+    }
+    QCOMPARE(lidas, linhas);
 }
 
 void TstGerador::estadosArquivo_data()
@@ -948,15 +953,16 @@ void TstGerador::cancelamento()
 void TstGerador::cancelamentoEntreRegistros()
 {
     Cena c;
-    // "08" lists every entity: cancel after the first organ record.
+    // "08" lists every entity: cancel once the first organ record is done
+    // (its bar advanced), seen after the second.
     c.visao.aoProcessar = [&] {
-        if (!c.visao.linhas.isEmpty() && c.g.conjunto(u"Orgao"_s).recordCount() == 1)
+        if (!c.visao.linhas.isEmpty() && c.visao.linhas[0].avancos == 1)
             c.cancel.ativa();
     };
     QCOMPARE(c.roda(u"08"_s), Gerador::Resultado::Cancelado);
     QCOMPARE(c.visao.linhas.size(), 1);
-    QCOMPARE(c.visao.linhas[0].totalBarra, 2);
-    QCOMPARE(c.visao.linhas[0].avancos, 1);
+    QVERIFY(c.visao.linhas[0].barraOcupada);
+    QCOMPARE(c.visao.linhas[0].avancos, 2);
     QVERIFY(!c.visao.linhas[0].preenchida);
     QCOMPARE(c.visao.avancosGerais, 0);
     QVERIFY(!QFileInfo::exists(c.inst.saida + u"BIM082014/Orgao.xml"_s));
