@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QLockFile>
+#include <QThread>
 #include <QFile>
 #include <QFileInfo>
 
@@ -69,7 +70,13 @@ std::unique_ptr<QLockFile> Gerador::reservaPasta(const QString &pasta)
         return std::make_unique<QLockFile>(QString()); // folder not writable: the writer reports it per file
     qint64 pid = 0;
     QString maquina, programa;
-    trava->getLockInfo(&pid, &maquina, &programa);
+    if (!trava->getLockInfo(&pid, &maquina, &programa)) {
+        // A lock without its owner's details: its creator was killed before
+        // writing them (a live one writes them at once), so it names nobody.
+        QThread::msleep(100);
+        if (!trava->getLockInfo(&pid, &maquina, &programa) && trava->removeStaleLockFile() && trava->tryLock(0))
+            return trava;
+    }
     mostraMensagem(u"A pasta "_s + QDir::toNativeSeparators(pasta) + u" está sendo usada por outra geração (processo "_s
                        + QString::number(pid) + u" em "_s + maquina + u").\rAguarde o término dela ou escolha outra pasta.\r"_s
                        + u"Se nenhuma geração estiver em andamento, apague o arquivo "_s

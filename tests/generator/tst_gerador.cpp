@@ -922,6 +922,11 @@ void TstGerador::pastaEmUsoPorOutraGeracao()
     QVERIFY(!QFileInfo::exists(sub + u".vedev-em-uso.lock"_s)); // released at the end
     const QStringList arquivos = QDir(sub).entryList(QDir::Files | QDir::Hidden);
     QVERIFY2(!arquivos.contains(u".vedev-em-uso.lock"_s), qPrintable(arquivos.join(u',')));
+    // An empty lock file: its owner was killed between creating and filling it.
+    QVERIFY(morta.open(QIODevice::WriteOnly));
+    morta.close();
+    QCOMPARE(c.roda(u"02 - BIMESTRE"_s), Gerador::Resultado::Sucesso);
+    QVERIFY(!QFileInfo::exists(sub + u".vedev-em-uso.lock"_s));
 }
 
 void TstGerador::cancelamento()
