@@ -223,6 +223,18 @@ bool doisArquivos(const Remessa &r, Resultado &res, const QString &a, const QStr
     return false;
 }
 
+// The accounts of either side, in order: a total one file lacks is a difference too.
+template <typename T>
+QStringList contasDeAmbos(const QMap<QString, T> &a, const QMap<QString, T> &b)
+{
+    QStringList contas = a.keys();
+    for (auto it = b.cbegin(); it != b.cend(); ++it)
+        if (!a.contains(it.key()))
+            contas.append(it.key());
+    contas.sort();
+    return contas;
+}
+
 // The journal's debits and credits per account against the trial balance's
 // movement columns of its analytic accounts (escrituracao S).
 void movimentoContraBalancete(const Remessa &r, Resultado &res)
@@ -256,14 +268,7 @@ void movimentoContraBalancete(const Remessa &r, Resultado &res)
             l.linha = b.linha;
         }
     }
-    QSet<QString> contas;
-    for (auto it = diario.cbegin(); it != diario.cend(); ++it)
-        contas.insert(it.key());
-    for (auto it = balancete.cbegin(); it != balancete.cend(); ++it)
-        contas.insert(it.key());
-    QStringList ordem(contas.cbegin(), contas.cend());
-    ordem.sort();
-    for (const QString &conta : ordem) {
+    for (const QString &conta : contasDeAmbos(diario, balancete)) {
         const Lados d = diario.value(conta), b = balancete.value(conta);
         if (d.d != b.d)
             res.achados.append({Nivel::Erro, u"BalanceteVerificacao.xml"_s, b.linha, b.registro,
@@ -316,14 +321,7 @@ void receitaContraBalancete(const Remessa &r, Resultado &res)
             t.linha = x.linha;
         }
     }
-    QSet<QString> contas;
-    for (auto it = receita.cbegin(); it != receita.cend(); ++it)
-        contas.insert(it.key());
-    for (auto it = balancete.cbegin(); it != balancete.cend(); ++it)
-        contas.insert(it.key());
-    QStringList ordem(contas.cbegin(), contas.cend());
-    ordem.sort();
-    for (const QString &conta : ordem) {
+    for (const QString &conta : contasDeAmbos(receita, balancete)) {
         const Total a = receita.value(conta), b = balancete.value(conta);
         if (a.v != b.v)
             res.achados.append({Nivel::Erro, u"BalanceteReceita.xml"_s, b.linha, b.registro,

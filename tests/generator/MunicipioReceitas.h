@@ -8,14 +8,36 @@
 
 #include <QDir>
 #include <QFile>
+#include "files/structure/ContaReceita.h"
 #include "tests/generator/Instalacao.h"
+#include "tests/generator/UmGerador.h"
+#include "tests/support/TestSupport.h"
 
 namespace vedev::test {
 
 using namespace Qt::StringLiterals;
 
+// An expected file of the revenue tests.
+inline QByteArray esperadoReceitas(const QString &nome)
+{
+    QFile f(sourceDir() + u"/tests/data/generator/receitas/"_s + nome);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : "arquivo esperado ausente: " + nome.toUtf8();
+}
+
+// The revenue-heading file, then `definicao`, in one run as the driver calls them.
+inline QByteArray aposContaReceita(UmGerador &h, const DefinicaoArquivo &definicao,
+                                   const QString &tipoArquivo = QStringLiteral("Relacional"))
+{
+    h.parametros.unidadePadrao = u"0201"_s;
+    h.gera(arquivoContaReceita());
+    h.estado.produzidos.insert(Produto::ListaReceitas);
+    h.estado.produzidos.insert(Produto::ListaDeducoes);
+    h.log.iniciaExecucao();
+    return h.gera(definicao, tipoArquivo);
+}
+
 // A file that differs from its expected bytes is kept in the temporary
-// folder, to be read against the spec before it replaces the expected one.
+// folder, to be checked by hand before it replaces the expected one.
 inline void guardaSeDiferente(const QByteArray &obtido, const QByteArray &esperado, const QString &nome)
 {
     if (obtido == esperado)

@@ -18,20 +18,11 @@ using vedev::test::UmGerador;
 
 namespace {
 
-QByteArray esperado(const QString &nome)
-{
-    QFile f(test::sourceDir() + u"/tests/data/generator/receitas/"_s + nome);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : "arquivo esperado ausente: " + nome.toUtf8();
-}
+QByteArray esperado(const QString &nome) { return test::esperadoReceitas(nome); }
 
 QByteArray cadeia(UmGerador &h)
 {
-    h.parametros.unidadePadrao = u"0201"_s;
-    h.gera(arquivoContaReceita());
-    h.estado.produzidos.insert(Produto::ListaReceitas);
-    h.estado.produzidos.insert(Produto::ListaDeducoes);
-    h.log.iniciaExecucao();
-    return h.gera(arquivoBalanceteReceita());
+    return test::aposContaReceita(h, arquivoBalanceteReceita());
 }
 
 // "element=value" of one record, the heading's code first.

@@ -18,21 +18,12 @@ using vedev::test::UmGerador;
 
 namespace {
 
-QByteArray esperado(const QString &nome)
-{
-    QFile f(test::sourceDir() + u"/tests/data/generator/receitas/"_s + nome);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : "arquivo esperado ausente: " + nome.toUtf8();
-}
+QByteArray esperado(const QString &nome) { return test::esperadoReceitas(nome); }
 
 // The revenue-heading file, then Receita.xml, in one run as the driver calls them.
 QByteArray cadeia(UmGerador &h)
 {
-    h.parametros.unidadePadrao = u"0201"_s;
-    h.gera(arquivoContaReceita());
-    h.estado.produzidos.insert(Produto::ListaReceitas);
-    h.estado.produzidos.insert(Produto::ListaDeducoes);
-    h.log.iniciaExecucao();
-    return h.gera(arquivoReceita(), u"02º Bimestre"_s);
+    return test::aposContaReceita(h, arquivoReceita(), u"02º Bimestre"_s);
 }
 
 // The record of a heading, as "month=value" of the months not 0.00.
