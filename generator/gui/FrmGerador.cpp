@@ -36,6 +36,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace vedev {
@@ -492,7 +494,37 @@ void TFrmGerador::defineTotalGeral(int total)
 
 void TFrmGerador::avancaGeral() { m_progressoGeral->setValue(qMin(m_progressoGeral->value() + 1, m_progressoGeral->maximum())); }
 
-void TFrmGerador::processaEventos() { QCoreApplication::processEvents(); }
+void TFrmGerador::processaEventos()
+{
+    // The run calls this for every row: events every few milliseconds keep
+    // the window alive and "Cancelar" at hand, without a system call per row.
+    if (m_ultimosEventos.isValid() && m_ultimosEventos.elapsed() < 10)
+        return;
+    QCoreApplication::processEvents();
+    m_ultimosEventos.start();
+}
+
+// A statement keeps the database busy: the row's bar turns busy, so that
+// something moves while nothing else can; it is put back as it was after.
+void TFrmGerador::instrucaoEmAndamento()
+{
+    if (!m_pb)
+        return;
+    m_barraAntes = {m_pb, m_pb->isVisible(), m_pb->minimum(), m_pb->maximum(), m_pb->value()};
+    m_pb->setRange(0, 0);
+    m_pb->show();
+    QCoreApplication::processEvents();
+}
+
+void TFrmGerador::instrucaoTerminada()
+{
+    const BarraAntes antes = std::exchange(m_barraAntes, {});
+    if (!antes.barra || antes.barra != m_pb)
+        return;
+    m_pb->setRange(antes.minimo, antes.maximo);
+    m_pb->setValue(antes.valor);
+    m_pb->setVisible(antes.visivel);
+}
 
 void TFrmGerador::mostraEspera(const QString &texto)
 {

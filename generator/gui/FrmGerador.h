@@ -4,6 +4,7 @@
 #include "generator/core/Gerador.h"
 #include "generator/core/VisaoGeracao.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -65,6 +66,8 @@ protected:
     void defineTotalGeral(int total) override;
     void avancaGeral() override;
     void processaEventos() override;
+    void instrucaoEmAndamento() override;
+    void instrucaoTerminada() override;
     void mostraEspera(const QString &texto) override;
     void ocultaEspera() override;
     void mostraAguarde(const QString &texto, int maximo) override;
@@ -92,6 +95,10 @@ private:
     bool m_fecharAoTerminar = false;
     QTreeWidgetItem *m_ilst = nullptr;
     QProgressBar *m_pb = nullptr;
+    // The row's bar as it was before a long statement turned it busy.
+    struct BarraAntes { QProgressBar *barra = nullptr; bool visivel = false; int minimo = 0, maximo = 0, valor = 0; };
+    BarraAntes m_barraAntes;
+    QElapsedTimer m_ultimosEventos;
     std::unique_ptr<AguardeEscopo> m_espera; // the wait window while rows are held elsewhere
 
     // Widgets; their objectNames are the legacy component names (PnTitulo,

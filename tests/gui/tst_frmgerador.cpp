@@ -86,6 +86,8 @@ private slots:
     void cancelarSemExecucaoFecha();
     void programaFechadoDuranteExecucao();
     void janelaDeEspera();
+    void barraOcupadaDuranteInstrucao_data();
+    void barraOcupadaDuranteInstrucao();
     void cancelarSemExecucaoNaoDeixaMoldura();
     void teclas();
     void verificacaoBloqueiaDevolveEscolhas();
@@ -149,6 +151,48 @@ void TstFrmGerador::janelaDeEspera()
         QVERIFY(!x->accessibleName().isEmpty());
     visao.fechaAguarde();
     QVERIFY(!quadro->isVisible());
+}
+
+// While a statement keeps the database busy the row's bar is a busy bar,
+// so the window shows movement; afterwards it is the bar it was.
+void TstFrmGerador::barraOcupadaDuranteInstrucao_data()
+{
+    QTest::addColumn<int>("total"); // -1: bar hidden; 0: rows still coming
+    QTest::addColumn<int>("feitos");
+    QTest::newRow("barra oculta") << -1 << 0;
+    QTest::newRow("barra com total") << 10 << 3;
+    QTest::newRow("linhas ainda chegando") << 0 << 0;
+}
+
+void TstFrmGerador::barraOcupadaDuranteInstrucao()
+{
+    QFETCH(int, total);
+    QFETCH(int, feitos);
+    auto w = janela();
+    VisaoGeracao &visao = *w;
+    visao.instrucaoEmAndamento(); // no row yet: nothing to show it on, and no failure
+    visao.instrucaoTerminada();
+    visao.adicionaLinha(u"MovimentoContabil.xml"_s, u"Relacional"_s);
+    if (total > 0)
+        visao.mostraBarraLinha(total);
+    else if (total == 0)
+        visao.mostraBarraLinhaOcupada();
+    for (int i = 0; i < feitos; ++i)
+        visao.avancaBarraLinha();
+    QProgressBar *barra = w->barraDaLinha();
+    QVERIFY(barra);
+    const int minimo = barra->minimum(), maximo = barra->maximum(), valor = barra->value();
+    const bool visivel = barra->isVisible();
+
+    visao.instrucaoEmAndamento();
+    QVERIFY(barra->isVisible());
+    QCOMPARE(barra->minimum(), 0);
+    QCOMPARE(barra->maximum(), 0);
+    visao.instrucaoTerminada();
+    QCOMPARE(barra->isVisible(), visivel);
+    QCOMPARE(barra->minimum(), minimo);
+    QCOMPARE(barra->maximum(), maximo);
+    QCOMPARE(barra->value(), valor);
 }
 
 std::unique_ptr<TFrmGerador> TstFrmGerador::janela()
