@@ -191,6 +191,7 @@ struct Connection::Impl {
         r.sql = sql;
         r.params = values;
         r.started = QDateTime::currentDateTime();
+        r.inTransaction = tra != nullptr;
         Timing t;
         t.clock.start();
         bool reported = false;
@@ -1120,6 +1121,7 @@ std::unique_ptr<Cursor> Connection::openCursor(const QString &sql, const QList<V
         impl->registro.sql = sql;
         impl->registro.params = params;
         impl->registro.started = QDateTime::currentDateTime();
+        impl->registro.inTransaction = d->tra != nullptr;
     }
     QElapsedTimer tempo;
     tempo.start();

@@ -31,6 +31,7 @@ struct StatementRecord {
     qint64 fetchUs = 0;    // fetching every row (0 without a cursor)
     qint64 rows = 0;       // rows fetched (query) or affected (execute)
     QString error;         // the error's text; empty when it succeeded
+    bool inTransaction = false; // inside the shared transaction, not committed on its own
 };
 
 // Called after each statement sent by query() and execute() (and so by

@@ -16,6 +16,7 @@ const QString kTimeFormat = u"yyyy-MM-ddTHH:mm:ss.zzz"_s;
 const QString kTimestampFormat = u"yyyy-MM-dd HH:mm:ss.zzz"_s;
 const QString kParams = u"-- parâmetros: "_s;
 const QString kError = u"-- erro: "_s;
+const QString kInTransaction = u"-- em transação"_s;
 
 // ";" unless the text has one; then a run of "^" the text does not contain.
 QString terminatorFor(const QString &sql)
@@ -213,6 +214,9 @@ void StatementLog::append(const StatementRecord &r)
     if (wrapped)
         b += u"SET TERM ; "_s + term + u'\n';
     b += u"-- execução_us: %1  leitura_us: %2  linhas: %3\n"_s.arg(r.executeUs).arg(r.fetchUs).arg(r.rows);
+    // A replay commits after every statement but these, as the program did.
+    if (r.inTransaction)
+        b += kInTransaction + u'\n';
     if (!r.error.isEmpty()) {
         for (const QString &line : r.error.split(u'\n'))
             b += kError + line + u'\n';
@@ -290,6 +294,10 @@ QList<StatementRecord> readStatementLog(const QString &path)
         r.fetchUs = fig.captured(2).toLongLong();
         r.rows = fig.captured(3).toLongLong();
         ++i;
+        if (i < n && lines[i] == kInTransaction) {
+            r.inTransaction = true;
+            ++i;
+        }
         QStringList error;
         while (i < n && lines[i].startsWith(kError))
             error << lines[i++].mid(kError.size());

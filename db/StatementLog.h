@@ -9,6 +9,7 @@
 //   SELECT ...                                  (the text verbatim)
 //   ;
 //   -- execução_us: 1234  leitura_us: 5678  linhas: 42
+//   -- em transação                             (only inside the shared transaction)
 //   -- erro: ...                                (one line per line of the error)
 //
 // A statement that contains ";" is wrapped in SET TERM with a terminator it

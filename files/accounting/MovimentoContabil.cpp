@@ -66,6 +66,9 @@ void gera(Execucao &execucao, const DefinicaoArquivo &definicao)
         if (!numeracao.executa())
             return; // cancelled while waiting: nothing changed, no file
     } catch (const std::exception &e) {
+        // The statement "Cancelar" interrupted: rolled back, ends as a cancel.
+        if (arquivo.cancelado())
+            return;
         // Rolled back: the journal is as it was. A file built now would carry
         // the numbers of an earlier run as if they were this one's.
         arquivo.LOG(Gravidade::Impeditivo, NumeracaoLancamentos::problema(e),

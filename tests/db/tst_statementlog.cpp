@@ -183,10 +183,23 @@ void TstStatementLog::connectionRunReadsBack()
     c.execute(u"INSERT INTO R VALUES (?, ?)"_s, {Value(2), Value()});
     QCOMPARE(c.query(u"SELECT ID, NOME FROM R ORDER BY ID"_s).recordCount(), 2);
     QVERIFY_THROWS_EXCEPTION(vedev::DatabaseError, c.query(u"SELECT NADA FROM R"_s));
+    // Statements of the shared transaction are marked: a replay commits after the others only.
+    c.startTransaction();
+    c.execute(u"INSERT INTO R VALUES (3, 'C')"_s);
+    {
+        auto cursor = c.openCursor(u"SELECT ID FROM R"_s);
+        while (cursor->next()) {
+        }
+    }
+    c.commit();
+    c.execute(u"DELETE FROM R WHERE ID = 3"_s);
     c.setStatementObserver({}); // closes the log
 
     const QList<StatementRecord> back = readStatementLog(path);
-    QCOMPARE(back.size(), 5);
+    QCOMPARE(back.size(), 8);
+    for (int i = 0; i < back.size(); ++i)
+        QCOMPARE(back[i].inTransaction, i == 5 || i == 6);
+    QCOMPARE(back[6].rows, qint64(3));
     QCOMPARE(back[1].params, (QList<Value>{Value(1), Value(u"AÇÃO"_s)}));
     QCOMPARE(back[1].rows, qint64(1));
     QCOMPARE(back[2].params, (QList<Value>{Value(2), Value()}));

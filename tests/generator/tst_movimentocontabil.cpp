@@ -109,6 +109,7 @@ private slots:
     void travaDiario();
     void arquivo_data();
     void arquivo();
+    void falhaDesfazTudo_data();
     void falhaDesfazTudo();
     void esperaRegistroEmUso_data();
     void esperaRegistroEmUso();
@@ -278,8 +279,19 @@ void TstMovimentoContabil::arquivo()
 // A failure in the middle of the numbering (here a trigger that refuses a
 // line of the second write statement) leaves the lock and every number as
 // they were, is logged with the database's message, and writes no file.
+// When "Cancelar" was pressed meanwhile, the failure is the statement the
+// cancel interrupted: rolled back the same, but no error is logged and the
+// file ends as a cancelled one.
+void TstMovimentoContabil::falhaDesfazTudo_data()
+{
+    QTest::addColumn<bool>("cancelado");
+    QTest::newRow("falha") << false;
+    QTest::newRow("falha após Cancelar") << true;
+}
+
 void TstMovimentoContabil::falhaDesfazTudo()
 {
+    QFETCH(bool, cancelado);
     Instalacao inst;
     plano(inst);
     inst.db.exec(u"DELETE FROM CONDIA_TCE"_s);
@@ -297,10 +309,23 @@ void TstMovimentoContabil::falhaDesfazTudo()
     const QMap<int, qint64> antes = numeros(inst);
 
     UmGerador h(inst, Referencia::bimestre(2));
+    if (cancelado) {
+        h.visao.aoAguardar = [&](const QString &texto) {
+            if (texto.contains(u"Salvando"_s))
+                h.cancel.ativa();
+        };
+    }
     QCOMPARE(h.gera(arquivoMovimentoContabil()), QByteArray());
     QVERIFY(!QFileInfo::exists(inst.saida + u"MovimentoContabil.xml"_s));
     QCOMPARE(numeros(inst), antes);
     QCOMPARE(trava(inst, 1), QVariant(QDate(2014, 12, 31)));
+    QVERIFY(!h.visao.aguardeAberto);
+    if (cancelado) {
+        QCOMPARE(h.linhasLog(), QStringList());
+        QCOMPARE(h.visao.linhas.size(), 1);
+        QVERIFY(!h.visao.linhas[0].preenchida);
+        return;
+    }
     const QStringList log = h.linhasLog();
     QCOMPARE(log.size(), 1);
     QVERIFY2(log[0].startsWith(u"MovimentoContabil.xml|Impeditivo|Numeração dos lançamentos do diário não gravada, nada foi alterado: ("_s),
