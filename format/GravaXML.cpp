@@ -3,6 +3,7 @@
 #include "base/CausaFalha.h"
 #include "base/Errors.h"
 #include "base/Mensagem.h"
+#include "base/LiberacaoSemEspera.h"
 
 #include <QFile>
 #include <QFileDevice>
@@ -514,8 +515,14 @@ struct ArquivoXML::Impl {
     void descarta()
     {
         escritor.reset();
-        if (arquivo)
-            arquivo->cancelWriting();
+        if (!arquivo)
+            return;
+        // A large unfinished file (the journal's can reach a gigabyte) goes
+        // without the cancel waiting for its blocks to be freed.
+        std::optional<LiberacaoSemEspera> liberacao;
+        if (arquivo->size() >= kTamanhoLiberacaoSemEspera)
+            liberacao.emplace(arquivo->handle());
+        arquivo->cancelWriting();
         arquivo.reset();
     }
 

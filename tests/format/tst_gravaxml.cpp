@@ -1,4 +1,5 @@
 #include "base/Mensagem.h"
+#include "base/LiberacaoSemEspera.h"
 #include "db/RecordSet.h"
 #include "format/GravaXML.h"
 #include "format/LayoutXml.h"
@@ -128,6 +129,8 @@ private slots:
     void cancelaNaEntrada();
     void cancelaEntreRegistros();
     void cancelaEntreCampos();
+    void arquivoCanceladoNaoFica_data();
+    void arquivoCanceladoNaoFica();
     void layout_larguraPadraoEReinicio();
 
 private:
@@ -490,6 +493,39 @@ void TstGravaXML::cancelaEntreRegistros()
     QVERIFY(dev.dados.endsWith("</Orgao>\r\n"));
     QVERIFY(!dev.dados.contains("</Sicap>"));
     QVERIFY(gravador.mensagens.isEmpty());
+}
+
+// A file written record by record and cancelled leaves nothing in the
+// folder, also when it is large enough for a detached process to free it
+// (the cancel does not wait for that); the final name never appears.
+void TstGravaXML::arquivoCanceladoNaoFica_data()
+{
+    QTest::addColumn<qint64>("tamanho"); // bytes written before the cancel
+    QTest::newRow("pequeno") << qint64(4096);
+    QTest::newRow("grande") << kTamanhoLiberacaoSemEspera + 4096;
+}
+
+void TstGravaXML::arquivoCanceladoNaoFica()
+{
+    QFETCH(qint64, tamanho);
+    const auto conteudo = [&] {
+        return QDir(pasta()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    db::RecordSet rs = orgao(1);
+    Cancelamento c;
+    {
+        ArquivoXML arquivo(pasta(), u"Orgao.xml"_s, c);
+        qint64 escritos = 0;
+        while (escritos < tamanho) {
+            QVERIFY(arquivo.gravaUnico(rs));
+            escritos += 110; // about one record
+        }
+        QVERIFY(!QFileInfo::exists(pasta() + u"Orgao.xml"_s));
+        c.ativa();
+        QVERIFY(!arquivo.gravaUnico(rs));
+        QVERIFY(!arquivo.termina());
+    }
+    QCOMPARE(conteudo(), QStringList());
 }
 
 // The flag is also tested before each field: a record cut in its middle.
