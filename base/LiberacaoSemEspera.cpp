@@ -1,7 +1,13 @@
 #include "base/LiberacaoSemEspera.h"
 
+#include <QDir>
+
+#include <algorithm>
+#include <vector>
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -27,35 +33,48 @@ void fechaFaixa(int de, int ate)
 } // namespace
 #endif
 
-LiberacaoSemEspera::LiberacaoSemEspera(int descritor)
+LiberacaoSemEspera::LiberacaoSemEspera(const QList<int> &descritores)
 {
 #ifdef Q_OS_UNIX
-    if (descritor < 0)
+    // Kept in the grandchild: the valid ones, in order (no allocation after fork).
+    std::vector<int> manter;
+    for (int d : descritores) {
+        if (d >= 0)
+            manter.push_back(d);
+    }
+    if (manter.empty())
         return;
     int aviso[2];
     if (::pipe(aviso) != 0)
         return;
+    manter.push_back(aviso[0]);
+    std::sort(manter.begin(), manter.end());
+    manter.erase(std::unique(manter.begin(), manter.end()), manter.end());
     // Two forks: the grandchild belongs to init at once, so nobody reaps it
     // and this process never waits for it. The process has threads: only
     // async-signal-safe calls after fork.
     const pid_t filho = ::fork();
     if (filho == 0) {
         if (::fork() == 0) {
-            // Only the file and the pipe stay open: no lock or connection of
+            // Only the files and the pipe stay open: no lock or connection of
             // this process outlives it in the grandchild.
             const long maximo = ::sysconf(_SC_OPEN_MAX);
-            const int ultimo = int(maximo > 0 ? maximo - 1 : 1023);
-            const int a = qMin(descritor, aviso[0]), b = qMax(descritor, aviso[0]);
-            fechaFaixa(0, a - 1);
-            fechaFaixa(a + 1, b - 1);
-            fechaFaixa(b + 1, ultimo);
+            int proximo = 0;
+            for (int d : manter) {
+                fechaFaixa(proximo, d - 1);
+                proximo = d + 1;
+            }
+            fechaFaixa(proximo, int(maximo > 0 ? maximo - 1 : 1023));
             char c;
             for (;;) {
                 const ssize_t n = ::read(aviso[0], &c, 1);
                 if (n == 0 || (n < 0 && errno != EINTR))
                     break;
             }
-            ::close(descritor); // the last one: the blocks are freed here
+            for (int d : manter) {
+                if (d != aviso[0])
+                    ::close(d); // the last ones: the blocks are freed here
+            }
             ::_exit(0);
         }
         ::_exit(0);
@@ -68,7 +87,7 @@ LiberacaoSemEspera::LiberacaoSemEspera(int descritor)
     }
     m_aviso = aviso[1];
 #else
-    (void)descritor;
+    (void)descritores;
 #endif
 }
 
@@ -78,6 +97,24 @@ LiberacaoSemEspera::~LiberacaoSemEspera()
     if (m_aviso >= 0)
         ::close(m_aviso);
 #endif
+}
+
+QList<int> descritoresDeArquivosSemNome(qint64 minimo)
+{
+    QList<int> r;
+#ifdef Q_OS_LINUX
+    const QStringList fds = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot);
+    for (const QString &nome : fds) {
+        bool ok = false;
+        const int d = nome.toInt(&ok);
+        struct stat st;
+        if (ok && ::fstat(d, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 0 && st.st_size >= minimo)
+            r.append(d);
+    }
+#else
+    (void)minimo;
+#endif
+    return r;
 }
 
 } // namespace vedev

@@ -4,20 +4,21 @@
 // milliseconds for the gigabyte a cancelled journal file can reach. A cancel
 // must not wait for that, so a detached process takes a copy of the
 // descriptor and is the last to close it.
-#include <QtGlobal>
+#include <QList>
 
 namespace vedev {
 
 // Files from this size on are let go without waiting.
 inline constexpr qint64 kTamanhoLiberacaoSemEspera = qint64(16) << 20;
 
-// For its lifetime a detached process holds `descritor` too; once this object
-// is gone (after the owner has closed its own descriptor) that process
-// closes it and ends. Where there is no such process (Windows, or it cannot
-// be started) nothing changes: the owner's close frees the file.
+// For its lifetime a detached process holds the descriptors too; once this
+// object is gone (after the owner has closed its own descriptors) that
+// process closes them and ends. Where there is no such process (Windows, or
+// it cannot be started) nothing changes: the owner's close frees the files.
 class LiberacaoSemEspera {
 public:
-    explicit LiberacaoSemEspera(int descritor);
+    explicit LiberacaoSemEspera(int descritor) : LiberacaoSemEspera(QList<int>{descritor}) {}
+    explicit LiberacaoSemEspera(const QList<int> &descritores);
     ~LiberacaoSemEspera();
     LiberacaoSemEspera(const LiberacaoSemEspera &) = delete;
     LiberacaoSemEspera &operator=(const LiberacaoSemEspera &) = delete;
@@ -28,5 +29,11 @@ public:
 private:
     int m_aviso = -1; // write end of the pipe the detached process waits on
 };
+
+// Descriptors of this process open on regular files of at least `minimo`
+// bytes that no longer have a name (removed while open, or made without
+// one): the database engine's sort files, an unfinished remittance file.
+// Empty where the system does not tell (not Linux).
+QList<int> descritoresDeArquivosSemNome(qint64 minimo);
 
 } // namespace vedev

@@ -1,6 +1,7 @@
 #include "db/Connection.h"
 
 #include "base/Errors.h"
+#include "base/LiberacaoSemEspera.h"
 #include "db/FirebirdClient.h"
 
 #include <ibase.h>
@@ -148,8 +149,20 @@ struct Connection::Impl {
     IUtil *util = nullptr;
     IAttachment *att = nullptr;
     ITransaction *tra = nullptr; // the shared one, when open
+    // Set by a cancel: a detached process holding the engine's large
+    // unnamed files (sort files of gigabytes), so that closing the cancelled
+    // statement does not wait for the file system to free them. Let go when
+    // the next statement starts, once the engine has closed its own.
+    std::unique_ptr<LiberacaoSemEspera> liberacao;
     StatementObserver observer;
     Waiter waiter;
+
+    // A new statement: the cancelled one was closed, its files can go.
+    void soltaLiberacao()
+    {
+        std::lock_guard lock(attMutex);
+        liberacao.reset();
+    }
 
     // One blocking call into the engine, through the waiter when there is one.
     void aguarda(const std::function<void()> &work)
@@ -177,6 +190,7 @@ struct Connection::Impl {
     template <typename Fn>
     auto run(const QString &sql, const QList<Value> &values, Fn &&fn)
     {
+        soltaLiberacao();
         return naming(sql, [&] {
             if (!observer)
                 return fn(nullptr);
@@ -819,6 +833,11 @@ void Connection::cancelOperation()
     std::lock_guard lock(d->attMutex);
     if (!d->att)
         return;
+    if (!d->liberacao) {
+        const QList<int> semNome = descritoresDeArquivosSemNome(kTamanhoLiberacaoSemEspera);
+        if (!semNome.isEmpty())
+            d->liberacao = std::make_unique<LiberacaoSemEspera>(semNome);
+    }
     fb::Status st(d->master);
     d->att->cancelOperation(&st, fb_cancel_raise);
     // Nothing running is not an error worth reporting here.
@@ -844,6 +863,7 @@ void Connection::close()
         st.check();
     }
     d->att = nullptr;
+    d->liberacao.reset(); // the engine has let go of everything
 }
 
 bool Connection::isOpen() const
@@ -1112,6 +1132,7 @@ void Cursor::close()
 std::unique_ptr<Cursor> Connection::openCursor(const QString &sql, const QList<Value> &params)
 {
     d->requireOpen();
+    d->soltaLiberacao();
     auto impl = std::make_unique<Cursor::Impl>();
     impl->c = d.get();
     impl->sql = sql;

@@ -504,26 +504,27 @@ void TFrmGerador::processaEventos()
     m_ultimosEventos.start();
 }
 
-// A statement keeps the database busy: the row's bar turns busy, so that
+// A statement keeps the database busy: the row's bar turns busy (the
+// overall bar while no file has a row yet, as during the checks), so that
 // something moves while nothing else can; it is put back as it was after.
 void TFrmGerador::instrucaoEmAndamento()
 {
-    if (!m_pb)
-        return;
-    m_barraAntes = {m_pb, m_pb->isVisible(), m_pb->minimum(), m_pb->maximum(), m_pb->value()};
-    m_pb->setRange(0, 0);
-    m_pb->show();
+    QProgressBar *barra = m_pb ? m_pb : m_progressoGeral;
+    m_barraAntes = {barra, barra->isVisible(), barra->minimum(), barra->maximum(), barra->value()};
+    barra->setRange(0, 0);
+    barra->show();
     QCoreApplication::processEvents();
 }
 
 void TFrmGerador::instrucaoTerminada()
 {
     const BarraAntes antes = std::exchange(m_barraAntes, {});
-    if (!antes.barra || antes.barra != m_pb)
+    // A row's bar goes with its row (the list may have been cleared).
+    if (!antes.barra || (antes.barra != m_pb && antes.barra != m_progressoGeral))
         return;
-    m_pb->setRange(antes.minimo, antes.maximo);
-    m_pb->setValue(antes.valor);
-    m_pb->setVisible(antes.visivel);
+    antes.barra->setRange(antes.minimo, antes.maximo);
+    antes.barra->setValue(antes.valor);
+    antes.barra->setVisible(antes.visivel);
 }
 
 void TFrmGerador::mostraEspera(const QString &texto)

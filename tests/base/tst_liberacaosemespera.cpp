@@ -53,6 +53,7 @@ class TstLiberacaoSemEspera : public QObject {
 private slots:
     void processoDestacadoSoltaDepois();
     void descritorInvalido();
+    void arquivosSemNome();
 };
 
 void TstLiberacaoSemEspera::processoDestacadoSoltaDepois()
@@ -84,6 +85,37 @@ void TstLiberacaoSemEspera::descritorInvalido()
 {
     LiberacaoSemEspera liberacao(-1);
     QVERIFY(!liberacao.entregue());
+}
+
+// Only open regular files without a name and of the size asked for.
+void TstLiberacaoSemEspera::arquivosSemNome()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("needs /proc");
+#endif
+    QTemporaryDir dir;
+    const auto abre = [&](const char *nome, qint64 tamanho, bool remove) {
+        const QString caminho = dir.filePath(QString::fromLatin1(nome));
+        const int fd = ::open(QFile::encodeName(caminho).constData(), O_CREAT | O_RDWR, 0600);
+        if (fd >= 0 && ::ftruncate(fd, tamanho) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        if (remove)
+            QFile::remove(caminho);
+        return fd;
+    };
+    const int grandeSemNome = abre("a", 1 << 20, true);
+    const int pequenoSemNome = abre("b", 10, true);
+    const int grandeComNome = abre("c", 1 << 20, false);
+    QVERIFY(grandeSemNome >= 0 && pequenoSemNome >= 0 && grandeComNome >= 0);
+    const QList<int> achados = descritoresDeArquivosSemNome(1 << 20);
+    QVERIFY(achados.contains(grandeSemNome));
+    QVERIFY(!achados.contains(pequenoSemNome));
+    QVERIFY(!achados.contains(grandeComNome));
+    QVERIFY(descritoresDeArquivosSemNome(10).contains(pequenoSemNome));
+    for (int fd : {grandeSemNome, pequenoSemNome, grandeComNome})
+        ::close(fd);
 }
 
 QTEST_GUILESS_MAIN(TstLiberacaoSemEspera)

@@ -153,8 +153,9 @@ void TstFrmGerador::janelaDeEspera()
     QVERIFY(!quadro->isVisible());
 }
 
-// While a statement keeps the database busy the row's bar is a busy bar,
-// so the window shows movement; afterwards it is the bar it was.
+// While a statement keeps the database busy the row's bar (before any row,
+// the overall bar) is a busy bar, so the window shows movement; afterwards
+// it is the bar it was.
 void TstFrmGerador::barraOcupadaDuranteInstrucao_data()
 {
     QTest::addColumn<int>("total"); // -1: bar hidden; 0: rows still coming
@@ -170,8 +171,15 @@ void TstFrmGerador::barraOcupadaDuranteInstrucao()
     QFETCH(int, feitos);
     auto w = janela();
     VisaoGeracao &visao = *w;
-    visao.instrucaoEmAndamento(); // no row yet: nothing to show it on, and no failure
+    // No row yet (the checks before the first file): the overall bar moves instead.
+    auto *geral = filho<QProgressBar>(*w, "p3");
+    visao.defineTotalGeral(5);
+    visao.avancaGeral();
+    visao.instrucaoEmAndamento();
+    QCOMPARE(geral->maximum(), 0);
     visao.instrucaoTerminada();
+    QCOMPARE(geral->maximum(), 5);
+    QCOMPARE(geral->value(), 1);
     visao.adicionaLinha(u"MovimentoContabil.xml"_s, u"Relacional"_s);
     if (total > 0)
         visao.mostraBarraLinha(total);
