@@ -1035,6 +1035,13 @@ struct Cursor::Impl {
         if (fechado)
             return;
         fechado = true;
+        // Closing a statement that sorted a large result makes the engine
+        // free its sort files (gigabytes for the whole journal, most of a
+        // second): a detached process frees them instead, so that neither
+        // the run nor a cancel waits for it.
+        std::optional<LiberacaoSemEspera> liberacao;
+        if (const QList<int> semNome = descritoresDeArquivosSemNome(kTamanhoLiberacaoSemEspera); !semNome.isEmpty())
+            liberacao.emplace(semNome);
         fb::Status st(c->master);
         if (rs) {
             rs->close(&st);
