@@ -99,6 +99,12 @@ LiberacaoSemEspera::~LiberacaoSemEspera()
 #endif
 }
 
+std::unique_ptr<LiberacaoSemEspera> LiberacaoSemEspera::dosArquivosSemNome(qint64 minimo)
+{
+    const QList<int> semNome = descritoresDeArquivosSemNome(minimo);
+    return semNome.isEmpty() ? nullptr : std::make_unique<LiberacaoSemEspera>(semNome);
+}
+
 QList<int> descritoresDeArquivosSemNome(qint64 minimo)
 {
     QList<int> r;

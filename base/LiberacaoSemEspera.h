@@ -6,6 +6,8 @@
 // descriptor and is the last to close it.
 #include <QList>
 
+#include <memory>
+
 namespace vedev {
 
 // Files from this size on are let go without waiting.
@@ -22,6 +24,10 @@ public:
     ~LiberacaoSemEspera();
     LiberacaoSemEspera(const LiberacaoSemEspera &) = delete;
     LiberacaoSemEspera &operator=(const LiberacaoSemEspera &) = delete;
+
+    // For the process's unnamed files of at least `minimo` bytes
+    // (descritoresDeArquivosSemNome); null when there are none.
+    static std::unique_ptr<LiberacaoSemEspera> dosArquivosSemNome(qint64 minimo);
 
     // A detached process holds the descriptor.
     bool entregue() const { return m_aviso >= 0; }

@@ -833,11 +833,8 @@ void Connection::cancelOperation()
     std::lock_guard lock(d->attMutex);
     if (!d->att)
         return;
-    if (!d->liberacao) {
-        const QList<int> semNome = descritoresDeArquivosSemNome(kTamanhoLiberacaoSemEspera);
-        if (!semNome.isEmpty())
-            d->liberacao = std::make_unique<LiberacaoSemEspera>(semNome);
-    }
+    if (!d->liberacao)
+        d->liberacao = LiberacaoSemEspera::dosArquivosSemNome(kTamanhoLiberacaoSemEspera);
     fb::Status st(d->master);
     d->att->cancelOperation(&st, fb_cancel_raise);
     // Nothing running is not an error worth reporting here.
@@ -1039,9 +1036,7 @@ struct Cursor::Impl {
         // free its sort files (gigabytes for the whole journal, most of a
         // second): a detached process frees them instead, so that neither
         // the run nor a cancel waits for it.
-        std::optional<LiberacaoSemEspera> liberacao;
-        if (const QList<int> semNome = descritoresDeArquivosSemNome(kTamanhoLiberacaoSemEspera); !semNome.isEmpty())
-            liberacao.emplace(semNome);
+        const auto liberacao = LiberacaoSemEspera::dosArquivosSemNome(kTamanhoLiberacaoSemEspera);
         fb::Status st(c->master);
         if (rs) {
             rs->close(&st);
