@@ -249,6 +249,7 @@ int codigoSaida(Gerador::Resultado r)
     case Gerador::Resultado::InterrompidoValidacao:
     case Gerador::Resultado::InterrompidoVerificacao: return SaidaInterrompida;
     case Gerador::Resultado::Cancelado: return SaidaCancelada;
+    case Gerador::Resultado::DiarioNaoTravado: // the remittance is not complete until its journal is locked
     case Gerador::Resultado::Falha:
     case Gerador::Resultado::Nenhum: break;
     }
@@ -256,6 +257,9 @@ int codigoSaida(Gerador::Resultado r)
 }
 
 } // namespace
+
+// Seconds the engine's own attach timeout outlasts --limite-conexao.
+constexpr int kFolgaConexao = 5;
 
 int main(int argc, char **argv)
 {
@@ -324,9 +328,12 @@ int main(int argc, char **argv)
     QString banco;
     try {
         bool finalizar = false;
-        const db::ConnectionParams params = ConexaoBeforeConnect(ambiente, &finalizar);
+        db::ConnectionParams params = ConexaoBeforeConnect(ambiente, &finalizar);
         if (finalizar)
             return SaidaAmbiente; // the reason was already shown
+        // The engine gives up on a silent server only after the limit has
+        // run out here, so the limit is the one that ends the wait, with its message.
+        params.connectTimeout = limiteConexao + kFolgaConexao;
         banco = params.database;
         auto abertura = std::make_unique<AberturaConexao>(conexao, params);
         while (!abertura->espera(100)) {
@@ -414,7 +421,7 @@ int main(int argc, char **argv)
         const Gerador::Resultado r = gerador.executa(pedido);
         visao.apaga();
         if ((r == Gerador::Resultado::Sucesso || r == Gerador::Resultado::ErrosIndicativos
-             || r == Gerador::Resultado::ErrosImpeditivos))
+             || r == Gerador::Resultado::ErrosImpeditivos || r == Gerador::Resultado::DiarioNaoTravado))
             visao.gravaRelatorio(gerador.log().registros()); // also without errors: an empty report
         // A file that could not be written is a fault of the machine (permission,
         // disk, path), not of the data: the remittance is incomplete whatever the log says.

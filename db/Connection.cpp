@@ -139,6 +139,20 @@ QString errorText(const std::exception_ptr &e)
     }
 }
 
+// A read-only snapshot transaction shared by the reads that take it; it
+// ends when the last of them lets go of it.
+struct ReadSnapshot {
+    IMaster *master = nullptr;
+    ITransaction *t = nullptr;
+    ~ReadSnapshot()
+    {
+        fb::Status st(master);
+        t->commit(&st); // nothing was written: commit only lets it go
+        if (st.failed())
+            t->release(); // the attachment is gone; nothing to keep
+    }
+};
+
 } // namespace
 
 struct Connection::Impl {
@@ -149,6 +163,9 @@ struct Connection::Impl {
     IUtil *util = nullptr;
     IAttachment *att = nullptr;
     ITransaction *tra = nullptr; // the shared one, when open
+    // Reads outside `tra` share `snapshot` while this is set (beginReadSnapshot).
+    bool snapshotArmed = false;
+    std::shared_ptr<ReadSnapshot> snapshot;
     // Set by a cancel: a detached process holding the engine's large
     // unnamed files (sort files of gigabytes), so that closing the cancelled
     // statement does not wait for the file system to free them. Let go when
@@ -284,6 +301,25 @@ struct Connection::Impl {
         return b;
     }
 
+    // The snapshot the reads share now, begun on first use; null when the
+    // reads run in short transactions of their own.
+    std::shared_ptr<ReadSnapshot> readSnapshot()
+    {
+        if (!snapshotArmed || tra)
+            return {};
+        if (!snapshot) {
+            static const unsigned char bytes[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_wait};
+            fb::Status st(master);
+            ITransaction *x = att->startTransaction(&st, unsigned(sizeof bytes), bytes);
+            st.check();
+            auto s = std::make_shared<ReadSnapshot>();
+            s->master = master;
+            s->t = x;
+            snapshot = std::move(s);
+        }
+        return snapshot;
+    }
+
     ITransaction *begin(int lockTimeout = 0)
     {
         fb::Status st(master);
@@ -293,14 +329,19 @@ struct Connection::Impl {
         return x;
     }
 
-    // Runs fn with the shared transaction, or with a short one of its own
-    // that is committed on success and rolled back on failure.
+    // Runs fn with the shared transaction, or with the read snapshot when
+    // `reading` and one is armed, or with a short one of its own that is
+    // committed on success and rolled back on failure.
     template <typename Fn>
-    auto withTransaction(Fn &&fn)
+    auto withTransaction(Fn &&fn, bool reading = false)
     {
         requireOpen();
         if (tra)
             return fn(tra);
+        if (reading) {
+            if (const std::shared_ptr<ReadSnapshot> snap = readSnapshot())
+                return fn(snap->t);
+        }
         Ref<ITransaction> own(begin());
         using R = decltype(fn(own.p));
         try {
@@ -684,11 +725,34 @@ struct Connection::Impl {
         return row;
     }
 
+    bool inSnapshot(ITransaction *t) const { return snapshot && snapshot->t == t; }
+
+    // What the read-only snapshot may run: a SELECT that neither locks nor is
+    // a block (to the engine a selectable block, and a SELECT ... WITH LOCK,
+    // are plain SELECTs).
+    static bool readsOnly(unsigned stmtType, const QString &sql)
+    {
+        return stmtType == isc_info_sql_stmt_select
+            && !QStringView(sql).trimmed().startsWith(u"EXECUTE", Qt::CaseInsensitive)
+            && !sql.contains(u"WITH LOCK", Qt::CaseInsensitive);
+    }
+
     void runQuery(const QString &sql, RecordSet &into, const QList<Value> &values, Timing *timing)
     {
-        withTransaction([&](ITransaction *t) {
+        // False when the statement is no plain SELECT (a block, a procedure,
+        // a locking read) and `t` is the read-only snapshot: it runs again in
+        // a transaction that may write.
+        const auto run = [&](ITransaction *t) -> bool {
             fb::Status st(master);
             Ref<IStatement> stmt(prepare(t, sql));
+            const unsigned stmtType = stmt->getType(&st);
+            st.check();
+            if (inSnapshot(t) && !readsOnly(stmtType, sql)) {
+                stmt->free(&st);
+                st.check();
+                stmt.take();
+                return false;
+            }
             Input in;
             bindInput(t, stmt.p, values, in);
             Ref<IMessageMetadata> outMeta(stmt->getOutputMetadata(&st));
@@ -699,8 +763,6 @@ struct Connection::Impl {
             const unsigned msgLen = outMeta->getMessageLength(&st);
             st.check();
             std::vector<unsigned char> buffer(qMax(1u, msgLen));
-            const unsigned stmtType = stmt->getType(&st);
-            st.check();
 
             into.beginLoad(fields);
             struct EndLoad { // the set stays usable when the fetch fails
@@ -740,7 +802,10 @@ struct Connection::Impl {
             stmt.take();
             if (timing)
                 timing->done();
-        });
+            return true;
+        };
+        if (!withTransaction(run, true))
+            withTransaction(run);
     }
 
     qint64 runExecute(const QString &sql, const QList<Value> &values, Timing *timing)
@@ -846,6 +911,8 @@ void Connection::close()
         return;
     std::lock_guard lock(d->attMutex);
     fb::Status st(d->master);
+    d->snapshotArmed = false;
+    d->snapshot.reset();
     if (d->tra) {
         d->tra->rollback(&st);
         if (st.failed())
@@ -949,6 +1016,7 @@ struct Cursor::Impl {
     QString sql;
     QList<Value> params;
     Ref<ITransaction> own;
+    std::shared_ptr<ReadSnapshot> snapshot; // the reads' snapshot it runs in, if any
     ITransaction *t = nullptr;
     Ref<IStatement> stmt;
     Ref<IResultSet> rs;
@@ -976,11 +1044,26 @@ struct Cursor::Impl {
         fb::Status st(c->master);
         if (c->tra) {
             t = c->tra;
+        } else if ((snapshot = c->readSnapshot())) {
+            t = snapshot->t;
         } else {
             own.reset(c->begin());
             t = own.p;
         }
         stmt.reset(c->prepare(t, sql));
+        if (snapshot && !Connection::Impl::readsOnly(stmt->getType(&st), sql)) {
+            // Not a plain SELECT: it may write or lock, which the read-only
+            // snapshot refuses.
+            st.check();
+            stmt->free(&st);
+            st.check();
+            stmt.take();
+            snapshot.reset();
+            own.reset(c->begin());
+            t = own.p;
+            stmt.reset(c->prepare(t, sql));
+        }
+        st.check();
         Connection::Impl::Input in;
         c->bindInput(t, stmt.p, params, in);
         outMeta.reset(stmt->getOutputMetadata(&st));
@@ -1061,6 +1144,7 @@ struct Cursor::Impl {
                 own.take();
         }
         own.reset();
+        snapshot.reset();
         lote.clear();
         pos = 0;
         linha.beginLoad(fields);
@@ -1167,6 +1251,17 @@ void Connection::setStatementObserver(StatementObserver observer)
     d->observer = std::move(observer);
 }
 
+void Connection::beginReadSnapshot()
+{
+    d->snapshotArmed = true;
+}
+
+void Connection::endReadSnapshot()
+{
+    d->snapshotArmed = false;
+    d->snapshot.reset();
+}
+
 void Connection::startTransaction(int lockTimeoutSeconds)
 {
     d->requireOpen();
@@ -1187,6 +1282,7 @@ void Connection::commit()
         st.check();
     }
     d->tra = nullptr;
+    d->snapshot.reset(); // the next read sees what was just committed
 }
 
 void Connection::rollback()
@@ -1196,6 +1292,7 @@ void Connection::rollback()
         throw DbLayerError(u"Não há transação aberta para desfazer."_s);
     fb::Status st(d->master);
     ITransaction *t = d->tra;
+    d->snapshot.reset();
     d->tra->rollback(&st);
     if (st.failed()) {
         t->release();

@@ -136,6 +136,17 @@ public:
     void rollback();
     bool inTransaction() const;
 
+    // From beginReadSnapshot() to endReadSnapshot(), the reads outside the
+    // shared transaction (query of a plain SELECT, openCursor) share one
+    // read-only snapshot, begun by the first of them: whatever other users
+    // commit meanwhile, they all see one state of the database. A commit or
+    // rollback of the shared transaction ends the snapshot, so the reads
+    // after it see what it wrote; the next read begins a new one. A cursor
+    // still open keeps its snapshot until it ends. Writes outside the shared
+    // transaction keep their short transactions of their own.
+    void beginReadSnapshot();
+    void endReadSnapshot();
+
     // Next value of a generator (sequence): GEN_ID(name, increment).
     qint64 generatorValue(const QString &generator, qint64 increment = 1);
 

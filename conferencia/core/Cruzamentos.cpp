@@ -369,10 +369,57 @@ void despesaContraBalancete(const Remessa &r, Resultado &res)
     }
 }
 
+// Each entry number of the journal file is one entry: one date, its debits
+// equal to its credits. A file read while another workstation renumbered
+// the journal splits entries over two numbers, none of them balanced.
+void lancamentosEquilibrados(const Remessa &r, Resultado &res)
+{
+    const QString nome = u"MovimentoContabil.xml"_s;
+    const ArquivoLido *mov = r.arquivo(nome);
+    if (!mov) {
+        if (r.esperados.contains(nome))
+            res.naoFeitas << u"lançamentos de "_s + nome + u": "_s + nome + u" ausente ou ilegível"_s;
+        return;
+    }
+    struct Lancamento {
+        qint64 d = 0, c = 0;
+        int registro = 0, linha = 0;
+        QString data;
+        bool variasDatas = false;
+    };
+    QHash<QString, Lancamento> lancamentos;
+    QStringList ordem; // as the file lists them
+    for (qsizetype i = 0; i < mov->registros.size(); ++i) {
+        const RegistroLido &m = mov->registros.at(i);
+        const QString numero = m.valor(u"numeroLancamento");
+        const bool novo = !lancamentos.contains(numero);
+        Lancamento &l = lancamentos[numero];
+        if (novo) {
+            ordem.append(numero);
+            l.registro = int(i + 1);
+            l.linha = m.linha;
+            l.data = m.valor(u"dataLancamento");
+        } else if (m.valor(u"dataLancamento") != l.data) {
+            l.variasDatas = true;
+        }
+        (m.valor(u"identificador") == u"C"_s ? l.c : l.d) += soma(m, u"valor");
+    }
+    for (const QString &numero : std::as_const(ordem)) {
+        const Lancamento &l = lancamentos[numero];
+        if (l.variasDatas)
+            res.achados.append({Nivel::Erro, nome, l.linha, l.registro, u"numeroLancamento"_s,
+                                u"lançamento "_s + numero + u" reúne linhas de datas diferentes"_s});
+        if (l.d != l.c)
+            res.achados.append({Nivel::Erro, nome, l.linha, l.registro, u"numeroLancamento"_s,
+                                diferenca(u"lançamento "_s + numero + u": débitos"_s, l.d, u"créditos"_s, l.c)});
+    }
+}
+
 } // namespace
 
 void confereTotais(const Remessa &r, Resultado &res)
 {
+    lancamentosEquilibrados(r, res);
     movimentoContraBalancete(r, res);
     receitaContraBalancete(r, res);
     despesaContraBalancete(r, res);

@@ -61,7 +61,7 @@ void gera(Execucao &execucao, const DefinicaoArquivo &definicao)
     if (arquivo.cancelado())
         return;
     NumeracaoLancamentos numeracao(execucao.conexao(), execucao.visao(), execucao.cancelamento(),
-                                   execucao.parametros());
+                                   execucao.parametros(), execucao.limiteEspera());
     try {
         if (!numeracao.executa())
             return; // cancelled while waiting: nothing changed, no file

@@ -15,7 +15,12 @@ namespace {
 
 const QString kPreparando = u"Aguarde\rPreparando Movimento..."_s;
 const QString kSalvando = u"Aguarde\rSalvando Registros..."_s;
-const QString kEsperando = u"Aguarde\rRegistro em uso por outro usuário: aguardando que seja liberado..."_s;
+
+// Numberings run one at a time across workstations: each holds the
+// installation's single row until it commits, so a second one waits here,
+// before it has changed anything, instead of colliding line by line with
+// the first and starting over.
+const QString kUmaPorVez = u"SELECT MEXER FROM CADCLI WITH LOCK"_s;
 
 QString limpa(const ParametrosGeracao &p)
 {
@@ -98,38 +103,11 @@ public:
 } // namespace
 
 NumeracaoLancamentos::NumeracaoLancamentos(db::Connection &conexao, VisaoGeracao &visao,
-                                           const Cancelamento &cancelamento, const ParametrosGeracao &parametros)
-    : m_conexao(conexao), m_visao(visao), m_cancelamento(cancelamento), m_p(parametros)
+                                           const Cancelamento &cancelamento, const ParametrosGeracao &parametros,
+                                           int limiteEspera)
+    : m_conexao(conexao), m_visao(visao), m_cancelamento(cancelamento), m_p(parametros),
+      m_limiteEspera(limiteEspera)
 {
-}
-
-// Runs a step of the preparation; while a row it needs is held by another
-// user the window says so and the step is tried again. False when
-// "Cancelar" was pressed meanwhile. The steps read nothing they later rely
-// on before their own lock is taken, so a retry is always sound.
-bool NumeracaoLancamentos::esperando(const std::function<void()> &passo)
-{
-    bool esperou = false;
-    for (;;) {
-        try {
-            passo();
-            if (esperou)
-                m_visao.mostraAguarde(kPreparando);
-            return true;
-        } catch (const DatabaseError &e) {
-            // The wait for the row timed out, or its holder committed while
-            // it was waited for: either way the step starts again.
-            if (!ehEsperaPorLinha(e))
-                throw;
-        }
-        if (!esperou)
-            ++m_numeracao.esperas;
-        esperou = true;
-        m_visao.mostraAguarde(kEsperando);
-        m_visao.processaEventos();
-        if (m_cancelamento.ativo())
-            return false;
-    }
 }
 
 std::optional<Numeracao> NumeracaoLancamentos::executa()
@@ -137,47 +115,43 @@ std::optional<Numeracao> NumeracaoLancamentos::executa()
     m_numeracao = Numeracao();
     AguardeGeracao aguarde(m_visao, kPreparando);
     for (int alteracoes = 0;;) {
+        std::optional<Numeracao> feita;
+        int tentativas = 0;
         try {
-            return tentativa();
+            // A row held by another user (another numbering's lock, a journal
+            // line, the entity) rolls everything back and waits, said as
+            // every such wait is, up to the limit; "Cancelar" ends it.
+            executaEmUmaTransacao(m_conexao, m_visao, m_cancelamento, [&] {
+                if (tentativas++ > 0)
+                    ++m_numeracao.esperas;
+                feita = tentativa();
+            }, m_limiteEspera);
+            return feita;
         } catch (const DiarioAlterado &) {
             // Someone numbered or removed lines between their reading and
             // their writing: everything is read again.
             if (++alteracoes == 10)
                 throw;
-            continue;
-        } catch (const DatabaseError &e) {
-            // A line the numbering had read but not yet written (a 7th's line
-            // never numbered) is held by another user: everything was
-            // rolled back; once the window has said so, it starts again.
-            if (!ehEsperaPorLinha(e))
-                throw;
+        } catch (const GeracaoCancelada &) {
+            return std::nullopt; // rolled back: nothing changed
         }
-        ++m_numeracao.esperas;
-        m_visao.mostraAguarde(kEsperando);
-        m_visao.processaEventos();
-        if (m_cancelamento.ativo())
-            return std::nullopt;
     }
 }
 
-std::optional<Numeracao> NumeracaoLancamentos::tentativa()
+Numeracao NumeracaoLancamentos::tentativa()
 {
-    db::Transaction transacao(m_conexao, kEsperaSegundos);
     m_visao.mostraAguarde(kPreparando);
+    m_conexao.query(kUmaPorVez);
 
     // The entity's lock is lifted for the numbering and put back in the same
     // transaction: nobody ever sees the journal unlocked.
-    db::Value trava;
     const db::Value entidade(m_p.entidade);
-    const bool lida = esperando([&] {
-        db::RecordSet rs = m_conexao.query(instrucoes::leTravaDiario(), {entidade});
-        rs.first();
-        trava = rs.eof() ? db::Value() : rs.value(u"TRAVADIARIO");
-        if (!trava.isNull())
-            m_conexao.execute(instrucoes::restauraTravaDiario(), {db::Value(), entidade});
-    });
-    if (!lida || !esperando([&] { m_conexao.execute(limpa(m_p)); }))
-        return std::nullopt;
+    db::RecordSet rs = m_conexao.query(instrucoes::leTravaDiario(), {entidade});
+    rs.first();
+    const db::Value trava = rs.eof() ? db::Value() : rs.value(u"TRAVADIARIO");
+    if (!trava.isNull())
+        m_conexao.execute(instrucoes::restauraTravaDiario(), {db::Value(), entidade});
+    m_conexao.execute(limpa(m_p));
 
     // Lines of the same type, date, event and key form one entry.
     std::vector<Linha> linhas;
@@ -227,21 +201,21 @@ std::optional<Numeracao> NumeracaoLancamentos::tentativa()
     m_visao.mostraAguarde(kSalvando);
     if (!trava.isNull())
         m_conexao.execute(instrucoes::restauraTravaDiario(), {trava, entidade});
-    transacao.commit();
     return m_numeracao;
 }
 
 QStringList NumeracaoLancamentos::instrucoes(const ParametrosGeracao &p)
 {
-    return {limpa(p), linhasANumerar(p), sorteia(3), kGrava};
+    return {kUmaPorVez, limpa(p), linhasANumerar(p), sorteia(3), kGrava};
 }
 
 QString NumeracaoLancamentos::problema(const std::exception &e)
 {
     QString texto = u"Numeração dos lançamentos do diário não gravada, nada foi alterado: "_s;
     if (const auto *db = dynamic_cast<const DatabaseError *>(&e)) {
+        // A wait that ran out: the engine's own text says no more than this.
         if (ehEsperaPorLinha(*db))
-            texto += u"A atualização atual conflita com outro processo na rede. O Registro pode estar sendo atualizado por outro Usuário. "_s;
+            return texto + u"A atualização atual conflita com outro processo na rede. O Registro pode estar sendo atualizado por outro Usuário."_s;
         return texto + u"("_s + QString(db->message()).replace(u'\n', u" / "_s) + u")"_s;
     }
     if (const auto *erro = dynamic_cast<const Error *>(&e))

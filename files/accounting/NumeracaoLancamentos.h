@@ -3,8 +3,9 @@
 // accounting-movement file is read: the period's lines are cleared and
 // grouped into entries in one transaction, together with lifting and
 // restoring the entity's journal lock, so that the journal is never left
-// half-numbered or unlocked. Rows held by another user are waited for, with
-// the wait window saying so and "Cancelar" working.
+// half-numbered or unlocked. Numberings of several workstations run one at a
+// time. Rows held by another user are waited for up to the run's limit, said
+// as every such wait is, and "Cancelar" ends the wait.
 #include "base/Cancelamento.h"
 #include "db/Connection.h"
 #include "generator/core/ParametrosGeracao.h"
@@ -29,15 +30,13 @@ public:
     // Lines per write statement, and runs of consecutive lines with one number.
     static constexpr int kLinhasPorLote = 20000;
     static constexpr int kFaixasPorLote = 1000;
-    // Seconds a statement waits for a held row before the window is told.
-    static constexpr int kEsperaSegundos = 1;
-
     NumeracaoLancamentos(db::Connection &conexao, VisaoGeracao &visao, const Cancelamento &cancelamento,
-                         const ParametrosGeracao &parametros);
+                         const ParametrosGeracao &parametros, int limiteEspera = 60);
 
     // Everything or nothing: the numbers and the lock land together or the
     // transaction is rolled back and the error raised (DatabaseError with the
-    // engine's message). Empty when "Cancelar" was pressed while waiting.
+    // engine's message; a wait longer than the limit raises the update
+    // conflict). Empty when "Cancelar" was pressed while waiting.
     std::optional<Numeracao> executa();
 
     // Every statement it may send for these parameters (schema check).
@@ -47,13 +46,13 @@ public:
     static QString problema(const std::exception &e);
 
 private:
-    std::optional<Numeracao> tentativa();
-    bool esperando(const std::function<void()> &passo);
+    Numeracao tentativa();
 
     db::Connection &m_conexao;
     VisaoGeracao &m_visao;
     const Cancelamento &m_cancelamento;
     const ParametrosGeracao &m_p;
+    int m_limiteEspera;
     Numeracao m_numeracao;
 };
 

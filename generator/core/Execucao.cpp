@@ -19,6 +19,16 @@ Execucao::Execucao(const ParametrosGeracao &parametros, const ServicosExecucao &
 {
     Q_ASSERT(servicos.conexao && servicos.visao && servicos.cancelamento && servicos.log && servicos.estado
              && servicos.conjuntos);
+    // Every file reads one state of the database, renewed only when the
+    // run's own numbering commits: another workstation's numbering or
+    // entries committed meanwhile never tear a file or set two files apart.
+    conexao().beginReadSnapshot();
+}
+
+Execucao::~Execucao()
+{
+    m_cdsGeral.reset();
+    conexao().endReadSnapshot();
 }
 
 QString instrucaoPorEntidade(const QString &sql)

@@ -31,13 +31,18 @@ struct ServicosExecucao {
     LogErros *log = nullptr;
     EstadoGeracao *estado = nullptr;
     ConjuntosRemessa *conjuntos = nullptr;
+    int limiteEspera = 60;   // seconds a row held by another user is waited for
     bool depuracao = false;  // debug copies of every finished record set
     QString pastaDepuracao;  // ends with a separator
 };
 
 class Execucao {
 public:
+    // The connection's reads share one snapshot while the run lives.
     Execucao(const ParametrosGeracao &parametros, const ServicosExecucao &servicos);
+    ~Execucao();
+    Execucao(const Execucao &) = delete;
+    Execucao &operator=(const Execucao &) = delete;
 
     const ParametrosGeracao &parametros() const { return m_parametros; }
     EstadoGeracao &estado() { return *m_servicos.estado; }
@@ -46,6 +51,7 @@ public:
     LogErros &log() { return *m_servicos.log; }
     bool cancelado() const { return m_servicos.cancelamento->ativo(); }
     const Cancelamento &cancelamento() const { return *m_servicos.cancelamento; }
+    int limiteEspera() const { return m_servicos.limiteEspera; }
     bool depuracao() const { return m_servicos.depuracao; }
     const QString &pastaDepuracao() const { return m_servicos.pastaDepuracao; }
 

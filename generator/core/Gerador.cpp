@@ -210,6 +210,7 @@ Gerador::Resultado Gerador::executa(const Pedido &pedido)
         servicos.log = &m_log;
         servicos.estado = &m_estado;
         servicos.conjuntos = &m_conjuntos;
+        servicos.limiteEspera = m_ctx.limiteEspera;
         servicos.depuracao = m_ctx.depuracao;
         servicos.pastaDepuracao = pastaDepuracao();
         Execucao execucao(m_parametros, servicos);
@@ -234,11 +235,17 @@ Gerador::Resultado Gerador::executa(const Pedido &pedido)
             throw;
         }
     }
-    fechamento();
     espera.reset();
 
-    if (!m_parametros.dtfim().isEmpty())
-        trava.TRAVA_DIARIO(QDate::fromString(m_parametros.dtfim(), u"dd/MM/yyyy"_s));
+    // The lock before the summary: a remittance whose journal stayed
+    // unlocked is not reported as complete.
+    std::optional<QString> naoTravado;
+    if (!m_parametros.dtfim().isEmpty()) {
+        const QDate fim = QDate::fromString(m_parametros.dtfim(), u"dd/MM/yyyy"_s);
+        if (const std::optional<QString> motivo = trava.TRAVA_DIARIO(fim))
+            naoTravado = TravaDiario::textoNaoTravado(m_parametros.entidade, fim, *motivo);
+    }
+    fechamento(naoTravado);
     return m_resultado;
 }
 
@@ -294,7 +301,7 @@ void Gerador::relataArquivosAnteriores()
                    u"Atenção"_s, Icone::Aviso);
 }
 
-void Gerador::fechamento()
+void Gerador::fechamento(const std::optional<QString> &naoTravado)
 {
     visao().habilitaEscolhas(true);
     if (cancelado()) {
@@ -302,6 +309,8 @@ void Gerador::fechamento()
         m_resultado = Resultado::Cancelado;
         visao().encerraLinha(u"Arquivo Cancelado"_s);
         mostraMensagem(u"Geração cancelada"_s, u"Atenção"_s, Icone::Aviso);
+        if (naoTravado)
+            mostraMensagem(*naoTravado, u"Erro"_s, Icone::Erro);
         relataArquivosAnteriores();
         return;
     }
@@ -315,18 +324,24 @@ void Gerador::fechamento()
     }
     relataArquivosAnteriores();
     if (!m_log.erroGeral()) {
-        m_resultado = Resultado::Sucesso;
-        mostraMensagem(u"Arquivos gerados com sucesso!"_s, u"OK"_s, Icone::Informacao);
-        return;
-    }
-    if (m_log.tipoGeral() == Gravidade::Indicativo) {
+        // A journal left unlocked takes the place of the success message.
+        if (!naoTravado) {
+            m_resultado = Resultado::Sucesso;
+            mostraMensagem(u"Arquivos gerados com sucesso!"_s, u"OK"_s, Icone::Informacao);
+        }
+    } else if (m_log.tipoGeral() == Gravidade::Indicativo) {
         m_resultado = Resultado::ErrosIndicativos;
         mostraMensagem(u"Arquivos gerados com erros Indicativos!"_s, u"Atenção"_s, Icone::Aviso);
     } else {
         m_resultado = Resultado::ErrosImpeditivos;
         mostraMensagem(u"Arquivos gerados com erros Impeditivos!"_s, u"Erro"_s, Icone::Erro);
     }
-    visao().mostraRelatorioLog(m_log.registros());
+    if (naoTravado) {
+        m_resultado = Resultado::DiarioNaoTravado;
+        mostraMensagem(*naoTravado, u"Erro"_s, Icone::Erro);
+    }
+    if (m_log.erroGeral())
+        visao().mostraRelatorioLog(m_log.registros());
 }
 
 void Gerador::salvaLog()

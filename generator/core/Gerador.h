@@ -62,6 +62,7 @@ public:
         InterrompidoVerificacao,// a blocking pre-generation check
         Cancelado,
         Falha,                  // an error of the environment ended the run
+        DiarioNaoTravado,       // files written, but the journal lock at the end could not be moved
     };
 
     // What the person chose, already read from the window or the command line.
@@ -105,7 +106,8 @@ private:
     void geraBloco(Execucao &execucao, Bloco bloco);
     void trataArquivosAnteriores(const QString &pasta);
     void relataArquivosAnteriores();
-    void fechamento();
+    // `naoTravado`: the journal lock at the end was not moved, and why.
+    void fechamento(const std::optional<QString> &naoTravado = std::nullopt);
     void salvaLog();
     VisaoGeracao &visao() { return *m_ctx.visao; }
     bool cancelado() const { return m_ctx.cancelamento->ativo(); }

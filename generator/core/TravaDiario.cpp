@@ -34,7 +34,7 @@ void TravaDiario::ACERTA_ERRO()
     }, m_limiteEspera);
 }
 
-void TravaDiario::TRAVA_DIARIO(const QDate &data)
+std::optional<QString> TravaDiario::TRAVA_DIARIO(const QDate &data)
 {
     const db::Value dia(data);
     try {
@@ -42,15 +42,29 @@ void TravaDiario::TRAVA_DIARIO(const QDate &data)
         executaEmUmaTransacao(m_conexao, m_visao, m_cancel, [&] {
             m_conexao.execute(instrucoes::avancaTravaDiario(), {dia, db::Value(m_entidade), dia});
         }, m_limiteEspera);
+        return std::nullopt;
     } catch (const GeracaoCancelada &) {
-        // The person gave up waiting: the lock keeps its value.
+        return u"A espera pelo registro da entidade, em uso por outro usuário, foi cancelada."_s;
     } catch (const DatabaseError &e) {
-        // A refused write keeps the old lock; the person is told why.
+        // A wait that ran out is no refused write: the handler's text for it
+        // would announce the program's end.
+        if (ehEsperaPorLinha(e))
+            return u"O registro da entidade ficou em uso por outro usuário por mais de "_s
+                + QString::number(m_limiteEspera) + u" segundos."_s;
         if (m_erroAtualizacao)
             m_erroAtualizacao(e.message());
         else
             mostraMensagem(e.message(), u"Erro"_s, Icone::Erro);
+        return u"O banco de dados recusou a gravação da data de trava."_s;
     }
+}
+
+QString TravaDiario::textoNaoTravado(qint64 entidade, const QDate &data, const QString &motivo)
+{
+    return u"O diário da entidade "_s + QString::number(entidade) + u" NÃO foi travado até "_s
+        + data.toString(u"dd/MM/yyyy"_s) + u"!\r"_s + motivo
+        + u"\rTrave o diário até essa data no Módulo Diário/Razão, ou gere a remessa novamente "_s
+          u"quando o registro da entidade estiver livre."_s;
 }
 
 } // namespace vedev

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <functional>
+#include <optional>
 
 namespace vedev {
 
@@ -26,7 +27,12 @@ public:
     // or nothing. Errors (and GeracaoCancelada during a wait) are raised.
     void ACERTA_ERRO();
     // Moves the lock up to `data` unless the committed lock is already later.
-    void TRAVA_DIARIO(const QDate &data);
+    // Empty when done; otherwise why the lock could not be moved, in
+    // Portuguese (a refused write is first shown by the update-error handler).
+    std::optional<QString> TRAVA_DIARIO(const QDate &data);
+
+    // What the person reads when the lock up to `data` was not moved.
+    static QString textoNaoTravado(qint64 entidade, const QDate &data, const QString &motivo);
 
 private:
     db::Connection &m_conexao;

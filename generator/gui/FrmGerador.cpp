@@ -328,6 +328,9 @@ void TFrmGerador::mostraResumo(Gerador::Resultado r)
         texto = u"Geração interrompida por uma verificação: corrija o que ela apontou e gere novamente."_s;
         break;
     case Gerador::Resultado::Falha: texto = u"Geração interrompida por um erro: os arquivos não estão completos."_s; break;
+    case Gerador::Resultado::DiarioNaoTravado:
+        texto = u"Arquivos gerados, mas o diário do período NÃO foi travado: trave-o antes de enviar a remessa."_s;
+        break;
     case Gerador::Resultado::InterrompidoValidacao:
     case Gerador::Resultado::Nenhum: break;
     }

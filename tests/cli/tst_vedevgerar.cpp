@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 
@@ -103,6 +104,7 @@ private slots:
     void registroSqlInacessivel();
     void arquivoNaoGravado();
     void baseAbertaPorOutroPrograma();
+    void baseSemResposta_data();
     void baseSemResposta();
 };
 
@@ -142,9 +144,19 @@ void TstVedevGerar::baseAbertaPorOutroPrograma()
 }
 
 // A server that takes the connection and never answers: the program says
-// which database and gives up after the limit, instead of waiting for ever.
+// which database and gives up after the limit, instead of waiting for ever;
+// a limit longer than the engine's own attach timeout is still the one that
+// ends the wait, with its message.
+void TstVedevGerar::baseSemResposta_data()
+{
+    QTest::addColumn<int>("limite");
+    QTest::newRow("curto") << 2;
+    QTest::newRow("acima do padrão do motor") << 23;
+}
+
 void TstVedevGerar::baseSemResposta()
 {
+    QFETCH(int, limite);
     Instalacao inst;
     // A listening socket: the system completes the connection, nobody answers.
     struct Mudo {
@@ -161,11 +173,16 @@ void TstVedevGerar::baseSemResposta()
     Instalacao::escreve(inst.raiz + u"mudo.ini"_s,
                         "[TOLM]\r\nAno=2014\r\nServidor=127.0.0.1/" + QByteArray::number(ntohs(end.sin_port))
                             + "\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=/dados/TOLM_8/\r\n");
+    QElapsedTimer relogio;
+    relogio.start();
     const auto r = inst.roda({u"--referencia"_s, u"01"_s, u"--entidade"_s, u"1"_s, u"--pasta"_s, inst.raiz + u"saida"_s,
-                              u"--config"_s, inst.raiz + u"mudo.ini"_s, u"--limite-conexao"_s, u"2"_s});
+                              u"--config"_s, inst.raiz + u"mudo.ini"_s, u"--limite-conexao"_s, QString::number(limite)});
     QCOMPARE(r.codigo, 4);
-    QVERIFY2(r.erro.contains(u"/dados/TOLM_8/"_s) && r.erro.contains(u"não respondeu em 2 segundos"_s), qPrintable(r.erro));
+    QVERIFY2(r.erro.contains(u"/dados/TOLM_8/"_s)
+                 && r.erro.contains(u"não respondeu em "_s + QString::number(limite) + u" segundos"_s),
+             qPrintable(r.erro));
     QVERIFY(r.saida.isEmpty());
+    QVERIFY2(relogio.elapsed() >= limite * 1000, qPrintable(QString::number(relogio.elapsed())));
 }
 
 void TstVedevGerar::sucesso()

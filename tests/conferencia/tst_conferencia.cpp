@@ -196,6 +196,15 @@ void TstConferencia::copiasDanificadas_data()
     QTest::newRow("movimento 0,01 a mais") << u"MovimentoContabil.xml"_s << QByteArray(">400.00<")
         << QByteArray(">400.01<") << 2
         << u"BalanceteVerificacao.xml:20: erro: registro 2, elemento movimentoContaDevedora: conta 63110000000000000: débitos no balancete 400.00, em MovimentoContabil.xml 400.01 (diferença -0.01)"_s;
+    // A journal file read while another workstation renumbered: an entry's
+    // lines under two numbers, neither of them balanced.
+    QTest::newRow("lançamento partido") << u"MovimentoContabil.xml"_s
+        << QByteArray("<numeroRegistro>2</numeroRegistro>\r\n<numeroLancamento>1<")
+        << QByteArray("<numeroRegistro>2</numeroRegistro>\r\n<numeroLancamento>2<") << 2
+        << u"erro: registro 1, elemento numeroLancamento: lançamento 1: débitos 400.00, créditos 0.00 (diferença 400.00)"_s;
+    QTest::newRow("lançamento de duas datas") << u"MovimentoContabil.xml"_s << QByteArray("2014-01-20")
+        << QByteArray("2014-01-21") << 2
+        << u"erro: registro 1, elemento numeroLancamento: lançamento 1 reúne linhas de datas diferentes"_s;
     QTest::newRow("receita 0,01 a menos") << u"BalanceteReceita.xml"_s << QByteArray(">50.00<") << QByteArray(">49.99<")
         << 2
         << u"BalanceteReceita.xml:3: erro: registro 1, elemento valorReceitaRealizadaBimestral: conta da receita 1112020000000000: realizada no balancete 49.99, em Receita.xml 50.00 (diferença -0.01)"_s;

@@ -77,6 +77,9 @@ private slots:
     void rollbackLeavesNothing();
     void commitKeepsRowsAndSharesTransaction();
     void closeRollsBackOpenTransaction();
+    void readSnapshotSeesOneState();
+    void readSnapshotRenewedByOwnCommit();
+    void readSnapshotLetsWritesThrough();
     void statementOutsideTransactionCommitsAlone();
     void failedStatementOutsideTransactionLeavesNothing();
     void secondTransactionRefused();
@@ -580,6 +583,86 @@ void TstConnection::commitKeepsRowsAndSharesTransaction()
         t.commit();
     }
     QCOMPARE(other.query(u"SELECT COUNT(*) FROM CM"_s).at(0, 0).toInt(), qint64(1));
+}
+
+// While armed, reads share one snapshot: what another attachment commits
+// meanwhile is not seen, by a whole query nor by a cursor between its fetch
+// batches; a cursor still open when it ends keeps it to its last row.
+void TstConnection::readSnapshotSeesOneState()
+{
+    m_db->exec(u"CREATE TABLE RS (ID INTEGER)"_s);
+    m_db->exec(u"EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 5000) DO BEGIN INSERT INTO RS VALUES (:I); I = I + 1; END END"_s);
+    Connection &c = m_db->connection();
+    Connection other;
+    other.open(m_db->params());
+    const QString conta = u"SELECT COUNT(*) FROM RS"_s;
+    c.beginReadSnapshot();
+    auto cleanup = qScopeGuard([&] { c.endReadSnapshot(); });
+    QCOMPARE(c.query(conta).at(0, 0).toInt(), qint64(5000));
+    std::unique_ptr<Cursor> cursor = c.openCursor(u"SELECT ID FROM RS ORDER BY ID"_s);
+    QVERIFY(cursor->next());
+    other.execute(u"DELETE FROM RS WHERE ID >= 4000"_s);
+    other.execute(u"INSERT INTO RS VALUES (-1)"_s);
+    QCOMPARE(c.query(conta).at(0, 0).toInt(), qint64(5000));
+    QCOMPARE(c.query(u"SELECT MIN(ID) FROM RS"_s).at(0, 0).toInt(), qint64(0));
+    c.endReadSnapshot();
+    QCOMPARE(c.query(conta).at(0, 0).toInt(), qint64(4001)); // the short transactions again
+    qint64 lidas = 1;
+    while (cursor->next())
+        ++lidas;
+    QCOMPARE(lidas, qint64(5000));
+}
+
+// The shared transaction's commit ends the snapshot: the next read sees what
+// it wrote, and what others committed before it.
+void TstConnection::readSnapshotRenewedByOwnCommit()
+{
+    m_db->exec(u"CREATE TABLE RN (ID INTEGER)"_s);
+    Connection &c = m_db->connection();
+    Connection other;
+    other.open(m_db->params());
+    const QString conta = u"SELECT COUNT(*) FROM RN"_s;
+    c.beginReadSnapshot();
+    auto cleanup = qScopeGuard([&] { c.endReadSnapshot(); });
+    QCOMPARE(c.query(conta).at(0, 0).toInt(), qint64(0));
+    other.execute(u"INSERT INTO RN VALUES (1)"_s);
+    QCOMPARE(c.query(conta).at(0, 0).toInt(), qint64(0));
+    {
+        Transaction t(c);
+        c.execute(u"INSERT INTO RN VALUES (2)"_s);
+        t.commit();
+    }
+    QCOMPARE(c.query(conta).at(0, 0).toInt(), qint64(2));
+    other.execute(u"INSERT INTO RN VALUES (3)"_s);
+    QCOMPARE(c.query(conta).at(0, 0).toInt(), qint64(2)); // a new snapshot, held again
+    {
+        Transaction t(c);
+        t.rollback();
+    }
+    QCOMPARE(c.query(conta).at(0, 0).toInt(), qint64(3));
+}
+
+// Statements that write or lock are not held back by the read-only snapshot:
+// they run and commit in short transactions of their own.
+void TstConnection::readSnapshotLetsWritesThrough()
+{
+    m_db->exec(u"CREATE TABLE RW (ID INTEGER)"_s);
+    m_db->exec(u"CREATE SEQUENCE RW_GEN"_s);
+    Connection &c = m_db->connection();
+    c.beginReadSnapshot();
+    auto cleanup = qScopeGuard([&] { c.endReadSnapshot(); });
+    QCOMPARE(c.query(u"SELECT COUNT(*) FROM RW"_s).at(0, 0).toInt(), qint64(0));
+    QCOMPARE(c.execute(u"INSERT INTO RW VALUES (1)"_s), qint64(1));
+    QCOMPARE(c.query(u"EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN INSERT INTO RW VALUES (2); N = ROW_COUNT; SUSPEND; END"_s)
+                 .at(0, 0).toInt(), qint64(1));
+    std::unique_ptr<Cursor> bloco = c.openCursor(
+        u"EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN INSERT INTO RW VALUES (3); N = 3; SUSPEND; END"_s);
+    QVERIFY(bloco->next());
+    bloco.reset();
+    QCOMPARE(c.query(u"SELECT ID FROM RW WHERE ID = 1 WITH LOCK"_s).recordCount(), 1);
+    QCOMPARE(c.generatorValue(u"RW_GEN"_s), qint64(1));
+    c.endReadSnapshot();
+    QCOMPARE(c.query(u"SELECT COUNT(*) FROM RW"_s).at(0, 0).toInt(), qint64(3));
 }
 
 void TstConnection::closeRollsBackOpenTransaction()

@@ -16,6 +16,7 @@
 
 #include <QElapsedTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSysInfo>
@@ -30,7 +31,14 @@ using vedev::test::VisaoGravadora;
 namespace {
 
 struct Cena {
-    explicit Cena(int ano = 2014) : inst(ano), escopo(&msgs), g(inst.contexto(visao, cancel)) {}
+    explicit Cena(int ano = 2014, int limiteEspera = 60)
+        : inst(ano), escopo(&msgs), g([&] {
+              ContextoGeracao ctx = inst.contexto(visao, cancel);
+              ctx.limiteEspera = limiteEspera;
+              return ctx;
+          }())
+    {
+    }
     Instalacao inst;
     VisaoGravadora visao;
     Cancelamento cancel;
@@ -123,6 +131,9 @@ private slots:
     void travaDiario_data();
     void travaDiario();
     void travaDiarioNuncaVoltaSobreOutroUsuario();
+    void arquivosDeUmSoEstado();
+    void travaDiarioNaoMovidaNoFim_data();
+    void travaDiarioNaoMovidaNoFim();
     void validacoes();
     void resumoEExecucao();
     void pcetoNaoGravadoSoAvisa();
@@ -804,6 +815,84 @@ void TstGerador::travaDiarioNuncaVoltaSobreOutroUsuario()
     c.inst.db.exec(u"UPDATE TABEMPRESA SET TRAVADIARIO = '31.12.2014' WHERE EMPRESA = 1"_s);
     trava.TRAVA_DIARIO(QDate(2014, 8, 31));
     QCOMPARE(c.trava(), QVariant(QDate(2014, 12, 31)));
+}
+
+// Another user commits a change while the run goes on: the files read
+// after it still show the state the run's first read saw, so that no file
+// mixes two states and the files agree with each other.
+void TstGerador::arquivosDeUmSoEstado()
+{
+    Cena c;
+    c.inst.db.exec(u"INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, EXTRA) VALUES (1, 1, '1', '02', '01', 'N')"_s);
+    db::Connection outro;
+    outro.open(c.inst.db.params());
+    bool mudou = false;
+    c.visao.aoProcessar = [&] {
+        if (!mudou && !c.visao.linhas.isEmpty() && c.visao.linhas.last().arquivo == u"UnidadeOrcamentaria.xml"_s) {
+            mudou = true;
+            outro.execute(u"UPDATE TABUNIDADE SET NOME = 'NOME DE OUTRO USUARIO' WHERE CODLO = '010201'"_s);
+        }
+    };
+    c.roda(u"02 - BIMESTRE"_s);
+    QVERIFY(mudou);
+    QFile f(c.inst.saida + u"BIM022014/UnidadeOrcamentaria.xml"_s);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray unidades = f.readAll();
+    QVERIFY2(unidades.contains("SECRETARIA DE ADMINISTRACAO"), unidades.constData());
+    QVERIFY(!unidades.contains("NOME DE OUTRO USUARIO"));
+    // The next run sees it.
+    c.roda(u"02 - BIMESTRE"_s);
+    QFile g(c.inst.saida + u"BIM022014/UnidadeOrcamentaria.xml"_s);
+    QVERIFY(g.open(QIODevice::ReadOnly));
+    QVERIFY(g.readAll().contains("NOME DE OUTRO USUARIO"));
+}
+
+// The entity's row held by another user as the run ends: the lock cannot
+// be moved within the limit. The files stay, the summary does not claim
+// success and the person is told the journal was NOT locked.
+void TstGerador::travaDiarioNaoMovidaNoFim_data()
+{
+    QTest::addColumn<bool>("comErros");
+    QTest::newRow("sem erros") << false;
+    QTest::newRow("com erro impeditivo") << true;
+}
+
+void TstGerador::travaDiarioNaoMovidaNoFim()
+{
+    QFETCH(bool, comErros);
+    Cena c(2014, 2);
+    if (comErros) {
+        c.inst.db.exec(u"INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME) VALUES ('1', '03', '01', '010301', 'FUNDO SEM IDENTIFICADOR')"_s);
+        c.inst.db.exec(u"INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, EXTRA) VALUES (1, 1, '1', '03', '01', 'N')"_s);
+    }
+    c.inst.db.exec(u"UPDATE TABEMPRESA SET TRAVADIARIO = '31.01.2014' WHERE EMPRESA = 1"_s);
+    db::Connection outro;
+    outro.open(c.inst.db.params());
+    c.visao.aoProcessar = [&] {
+        if (!outro.inTransaction() && !c.visao.linhas.isEmpty() && c.visao.linhas.last().arquivo == u"InfoRemessa.xml"_s) {
+            outro.startTransaction();
+            outro.execute(u"UPDATE TABEMPRESA SET NOME = 'EM EDIÇÃO' WHERE EMPRESA = 1"_s);
+        }
+    };
+    QElapsedTimer relogio;
+    relogio.start();
+    QCOMPARE(c.roda(u"02 - BIMESTRE"_s), Gerador::Resultado::DiarioNaoTravado);
+    QVERIFY(outro.inTransaction());
+    QVERIFY(relogio.elapsed() >= 2000);
+    outro.rollback();
+    QCOMPARE(c.trava(), QVariant(QDate(2014, 1, 31)));
+    QVERIFY(QFileInfo::exists(c.inst.saida + u"BIM022014/InfoRemessa.xml"_s));
+    QVERIFY(!c.textos().contains(u"Arquivos gerados com sucesso!"_s));
+    const Mensagem &ultima = c.msgs.mensagens.last();
+    QCOMPARE(ultima.texto, TravaDiario::textoNaoTravado(1, QDate(2014, 4, 30),
+                                                        u"O registro da entidade ficou em uso por outro usuário por mais de 2 segundos."_s));
+    QVERIFY(ultima.texto.contains(u"NÃO foi travado até 30/04/2014"_s));
+    QCOMPARE(ultima.icone, Icone::Erro);
+    if (comErros) {
+        QVERIFY(c.textos().contains(u"Arquivos gerados com erros Impeditivos!"_s));
+        QCOMPARE(c.visao.relatoriosLog, 1);
+    }
+    QCOMPARE(c.visao.esperas, QStringList{kTextoEspera});
 }
 
 void TstGerador::validacoes()

@@ -4,10 +4,12 @@
 #include "db/Connection.h"
 #include "files/accounting/MovimentoContabil.h"
 #include "files/accounting/NumeracaoLancamentos.h"
+#include "generator/core/TransacaoUnica.h"
 #include "tests/generator/ArquivoEsperado.h"
 #include "tests/generator/Instalacao.h"
 #include "tests/generator/UmGerador.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <atomic>
 #include <chrono>
@@ -113,6 +115,8 @@ private slots:
     void falhaDesfazTudo();
     void esperaRegistroEmUso_data();
     void esperaRegistroEmUso();
+    void esperaOutraNumeracao();
+    void arquivoNaoRasgadoPorOutraNumeracao();
     void muitasLinhasEmLotes();
 };
 
@@ -340,21 +344,23 @@ void TstMovimentoContabil::falhaDesfazTudo()
 }
 
 // Another connection holds a journal line of the period or the entity's row:
-// the numbering waits with the window saying so, and goes on when the other
-// gives up or commits, whether between two waits or while a statement waits
-// for the row (nothing it relies on was read before it had the row); it
-// stops with nothing changed when "Cancelar" is pressed.
+// the numbering waits with the window saying so, as every wait on another
+// user's rows is said, and goes on when the other gives up or commits,
+// whether between two waits or while a statement waits for the row (nothing
+// it relies on was read before it had the row); it stops with nothing
+// changed when "Cancelar" is pressed, and when the wait outlasts the limit
+// (no file, the reason logged).
 void TstMovimentoContabil::esperaRegistroEmUso_data()
 {
     QTest::addColumn<QString>("bloqueio");
     QTest::addColumn<QString>("aguardado"); // the statement that waits for it
-    QTest::addColumn<QString>("desfecho");  // desiste, confirma, confirmaDuranteEspera, cancela
+    QTest::addColumn<QString>("desfecho");  // desiste, confirma, confirmaDuranteEspera, cancela, esgota
     const struct { const char *nome, *sql, *antes; } bloqueios[] = {
         {"linha do diário", "UPDATE CONDIA_TCE SET DISCRI = 'EM EDIÇÃO' WHERE SEQUENCIA = 2", "UPDATE TABEMPRESA"},
         {"entidade", "UPDATE TABEMPRESA SET NOME = 'EM EDIÇÃO' WHERE EMPRESA = 1", "SELECT TRAVADIARIO FROM TABEMPRESA"},
     };
     for (const auto &b : bloqueios)
-        for (const char *d : {"desiste", "confirma", "confirmaDuranteEspera", "cancela"})
+        for (const char *d : {"desiste", "confirma", "confirmaDuranteEspera", "cancela", "esgota"})
             QTest::newRow(qPrintable(QString::fromUtf8(b.nome) + u", "_s + QString::fromLatin1(d)))
                 << QString::fromUtf8(b.sql) << QString::fromLatin1(b.antes) << QString::fromLatin1(d);
 }
@@ -394,10 +400,12 @@ void TstMovimentoContabil::esperaRegistroEmUso()
     }
 
     UmGerador h(inst, Referencia::bimestre(2));
-    int esperas = 0;
-    h.visao.aoAguardar = [&](const QString &texto) {
-        if (!texto.contains(u"outro usuário"_s) || esperas++ > 0)
+    h.servicos.limiteEspera = 2;
+    bool tratada = false;
+    h.visao.aoProcessar = [&] {
+        if (h.visao.esperas.isEmpty() || tratada)
             return;
+        tratada = true;
         if (desfecho == u"desiste"_s)
             outro.rollback();
         else if (desfecho == u"confirma"_s)
@@ -405,7 +413,10 @@ void TstMovimentoContabil::esperaRegistroEmUso()
         else if (desfecho == u"cancela"_s)
             h.cancel.ativa();
     };
+    QElapsedTimer relogio;
+    relogio.start();
     const QByteArray bytes = h.gera(arquivoMovimentoContabil());
+    const qint64 decorrido = relogio.elapsed();
     if (confirma.joinable())
         confirma.join();
     inst.db.connection().setStatementObserver({});
@@ -414,15 +425,20 @@ void TstMovimentoContabil::esperaRegistroEmUso()
     outro.close();
 
     QCOMPARE(trava(inst, 1), QVariant(QDate(2014, 12, 31)));
-    if (desfecho == u"confirmaDuranteEspera"_s)
-        QVERIFY(esperas >= 1); // the statement may meet the commit more than once
-    else
-        QCOMPARE(esperas, 1);
-    if (desfecho == u"cancela"_s) {
+    QCOMPARE(h.visao.esperas, QStringList{kTextoEspera});
+    if (desfecho == u"cancela"_s || desfecho == u"esgota"_s) {
         QCOMPARE(bytes, QByteArray());
         QCOMPARE(numeros(inst), antes);
-        QCOMPARE(h.linhasLog(), QStringList());
-        QVERIFY(!h.visao.linhas.last().preenchida);
+        QVERIFY(!h.visao.linhas.last().preenchida || desfecho == u"esgota"_s);
+        if (desfecho == u"cancela"_s) {
+            QCOMPARE(h.linhasLog(), QStringList());
+        } else {
+            QVERIFY2(decorrido >= 2000 && decorrido < 30000, qPrintable(QString::number(decorrido)));
+            QCOMPARE(h.linhasLog(),
+                     QStringList{u"MovimentoContabil.xml|Impeditivo|Numeração dos lançamentos do diário não gravada, nada foi "
+                                 u"alterado: A atualização atual conflita com outro processo na rede. O Registro pode "
+                                 u"estar sendo atualizado por outro Usuário."_s});
+        }
     } else {
         QVERIFY(!bytes.isEmpty());
         QVERIFY(numeros(inst).value(1) != 3 && numeros(inst).value(2) != 3);
@@ -430,6 +446,92 @@ void TstMovimentoContabil::esperaRegistroEmUso()
         QCOMPARE(h.visao.aguardes.last(), u"Aguarde\rSalvando Registros..."_s);
     }
     QVERIFY(!h.visao.aguardeAberto);
+}
+
+// Another workstation's numbering is under way (it holds what every
+// numbering takes first): this one waits, said so, before it changes
+// anything, and then numbers once, without starting over.
+void TstMovimentoContabil::esperaOutraNumeracao()
+{
+    Instalacao inst;
+    plano(inst);
+    inst.db.exec(u"DELETE FROM CONDIA_TCE"_s);
+    insere(inst, {l(1, u"15.03.2014"_s, 5, u"EMP"_s, u"1"_s), l(2, u"15.03.2014"_s, 5, u"EMP"_s, u"1"_s, kO, 2),
+                  l(3, u"16.03.2014"_s, 5, u"EMP"_s, u"2"_s)});
+    db::Connection outro;
+    outro.open(inst.db.params());
+    outro.startTransaction();
+    outro.query(u"SELECT MEXER FROM CADCLI WITH LOCK"_s);
+    outro.execute(u"UPDATE CONDIA_TCE SET SEQ_SAGRES = 900 WHERE SEQUENCIA = 3"_s);
+
+    int limpezas = 0;
+    inst.db.connection().setStatementObserver([&](const db::StatementRecord &r) {
+        if (r.sql.startsWith(u"update CONDIA_TCE set SEQ_SAGRES = Null"_s))
+            ++limpezas;
+    });
+    UmGerador h(inst, Referencia::bimestre(2));
+    h.servicos.limiteEspera = 30;
+    int processados = 0;
+    h.visao.aoProcessar = [&] {
+        // The other finishes a moment after this one has said it waits.
+        if (!h.visao.esperas.isEmpty() && outro.inTransaction() && ++processados == 3)
+            outro.commit();
+    };
+    const QByteArray bytes = h.gera(arquivoMovimentoContabil());
+    inst.db.connection().setStatementObserver({});
+    if (outro.inTransaction())
+        outro.rollback();
+    QCOMPARE(h.visao.esperas, QStringList{kTextoEspera});
+    QCOMPARE(limpezas, 1); // nothing was cleared before the other had finished
+    QCOMPARE(h.linhasLog(), QStringList());
+    QVERIFY(!bytes.isEmpty());
+    const QMap<int, qint64> n = numeros(inst);
+    QVERIFY(n.value(1) > 0 && n.value(1) == n.value(2) && n.value(3) > 0 && n.value(3) != n.value(1));
+    QVERIFY(n.value(3) != 900); // the other's number was cleared and given anew, as the period's are
+}
+
+// Another workstation renumbers the period between this run's numbering and
+// its reading of the file: the file still shows one numbering, each entry
+// whole, the one this run gave.
+void TstMovimentoContabil::arquivoNaoRasgadoPorOutraNumeracao()
+{
+    Instalacao inst;
+    plano(inst);
+    inst.db.exec(u"DELETE FROM CONDIA_TCE"_s);
+    Linhas linhas;
+    for (int i = 0; i < 1500; ++i) {
+        const QString dia = u"%1.03.2014"_s.arg(1 + i % 28, 2, 10, QChar(u'0'));
+        linhas.append(l(2 * i + 1, dia, 5, u"EMP"_s, QString::number(i), kP, 1, u"10"_s, u"0"_s));
+        linhas.append(l(2 * i + 2, dia, 5, u"EMP"_s, QString::number(i), kO, 1, u"0"_s, u"10"_s));
+    }
+    insere(inst, linhas);
+    db::Connection outro;
+    outro.open(inst.db.params());
+    UmGerador h(inst, Referencia::bimestre(2));
+    bool numerou = false, renumerado = false;
+    inst.db.connection().setStatementObserver([&](const db::StatementRecord &r) {
+        // The first read after this run's numbering committed: one new number per line, committed.
+        if (r.inTransaction)
+            numerou = true;
+        else if (numerou && !renumerado) {
+            renumerado = true;
+            outro.execute(u"UPDATE CONDIA_TCE SET SEQ_SAGRES = SEQUENCIA + 1000000"_s);
+        }
+    });
+    const QByteArray bytes = h.gera(arquivoMovimentoContabil());
+    inst.db.connection().setStatementObserver({});
+    QVERIFY(renumerado);
+    // Every entry number in the file has its debit and its credit.
+    QMap<QString, int> porNumero;
+    const QString texto = QString::fromLatin1(bytes);
+    qsizetype i = 0;
+    while ((i = texto.indexOf(u"<numeroLancamento>"_s, i)) >= 0) {
+        i += 18;
+        ++porNumero[texto.mid(i, texto.indexOf(u'<', i) - i)];
+    }
+    QCOMPARE(porNumero.size(), 1500);
+    for (auto it = porNumero.cbegin(); it != porNumero.cend(); ++it)
+        QVERIFY2(it.value() == 2, qPrintable(it.key()));
 }
 
 // Several write statements; every line gets its entry's number.
