@@ -3,6 +3,7 @@
 // (tools/fbserver.sh), on a copy of the demo's database, each compared with
 // the same run made alone on a fresh copy.
 #include "db/Connection.h"
+#include "tests/support/ServidorTeste.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -129,7 +130,6 @@ class TstEstacoes : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void numeracoesAoMesmoTempo();
     void estacoesSoltas();
     void linhaDoDiarioPresa();
@@ -144,7 +144,8 @@ private:
     void sozinho(const Trabalho &t);
     void comparaComSozinho(const Trabalho &t, const Estacao &e);
 
-    QString m_pid, m_port, m_dir;
+    test::ServidorTeste m_servidor;
+    QString m_port, m_dir;
     QTemporaryDir m_tmp;
     QString m_demo, m_banco, m_programa;
     QMap<QString, std::shared_ptr<Estacao>> m_sozinhos;
@@ -154,24 +155,13 @@ void TstEstacoes::initTestCase()
 {
     QVERIFY(m_tmp.isValid());
     m_programa = qEnvironmentVariable("VEDEV_BINARY_DIR", QStringLiteral(VEDEV_BINARY_DIR)) + u"/bin/vedev-gerar"_s;
-    QProcess script;
-    script.start(u"bash"_s, {test::sourceDir() + u"/tools/fbserver.sh"_s, u"start"_s, u"--owner"_s,
-                           QString::number(QCoreApplication::applicationPid())});
-    const bool finished = script.waitForFinished(15 * 60 * 1000);
-    const QString out = QString::fromLocal8Bit(script.readAllStandardOutput());
-    for (const QString &line : out.split(u'\n')) {
-        if (line.startsWith(u"PID="_s)) m_pid = line.mid(4).trimmed();
-        if (line.startsWith(u"PORT="_s)) m_port = line.mid(5).trimmed();
-        if (line.startsWith(u"DIR="_s)) m_dir = line.mid(4).trimmed();
-    }
-    if (!finished || script.exitCode() != 0 || m_pid.isEmpty() || m_port.isEmpty() || m_dir.isEmpty()) {
-        const QString why = u"servidor Firebird de teste indisponível (tools/fbserver.sh start, saída %1): %2"_s
-                                .arg(script.exitCode())
-                                .arg(QString::fromLocal8Bit(script.readAllStandardError()).trimmed());
+    if (!m_servidor.inicia()) {
         if (qEnvironmentVariable("CI") == u"true"_s)
-            QFAIL(qPrintable(why));
-        QSKIP(qPrintable(why));
+            QFAIL(qPrintable(m_servidor.erro()));
+        QSKIP(qPrintable(m_servidor.erro()));
     }
+    m_port = m_servidor.porta();
+    m_dir = m_servidor.pasta();
     // The demo's small municipality: four entities, a year of journal.
     m_demo = m_tmp.path() + u"/demo/"_s;
     QProcess demo;
@@ -184,12 +174,6 @@ void TstEstacoes::initTestCase()
 
     for (const Trabalho &t : {Trabalho{1, u"07"_s}, Trabalho{2, u"06"_s}, Trabalho{3, u"02"_s}, Trabalho{4, u"02"_s}})
         sozinho(t);
-}
-
-void TstEstacoes::cleanupTestCase()
-{
-    if (!m_pid.isEmpty())
-        QProcess::execute(u"bash"_s, {test::sourceDir() + u"/tools/fbserver.sh"_s, u"stop"_s, m_pid, m_dir});
 }
 
 // A fresh copy of the demo's database where the server keeps its files, and

@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "base/Errors.h"
 #include "db/SqlScript.h"
+#include "tests/support/ServidorTeste.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TestSupport.h"
 
@@ -23,7 +24,6 @@ class TstServer : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase();
 
     void createFetchAndKeyViolation();
     void rollbackOverTheWire();
@@ -45,38 +45,20 @@ private:
         return p;
     }
 
-    QString m_pid;
+    vedev::test::ServidorTeste m_servidor;
     QString m_port;
     QString m_dir;
 };
 
 void TstServer::initTestCase()
 {
-    QProcess script;
-    script.start(u"bash"_s, {vedev::test::sourceDir() + u"/tools/fbserver.sh"_s, u"start"_s, u"--owner"_s,
-                           QString::number(QCoreApplication::applicationPid())});
-    const bool finished = script.waitForFinished(15 * 60 * 1000); // may install the server first
-    const QString out = QString::fromLocal8Bit(script.readAllStandardOutput());
-    const QString err = QString::fromLocal8Bit(script.readAllStandardError());
-    for (const QString &line : out.split(u'\n')) {
-        if (line.startsWith(u"PID="_s)) m_pid = line.mid(4).trimmed();
-        if (line.startsWith(u"PORT="_s)) m_port = line.mid(5).trimmed();
-        if (line.startsWith(u"DIR="_s)) m_dir = line.mid(4).trimmed();
-    }
-    if (!finished || script.exitCode() != 0 || m_pid.isEmpty() || m_port.isEmpty() || m_dir.isEmpty()) {
-        const QString why = u"servidor Firebird de teste indisponível (tools/fbserver.sh start, saída %1): %2"_s
-                                .arg(script.exitCode()).arg(err.trimmed());
+    if (!m_servidor.inicia()) {
         if (qEnvironmentVariable("CI") == u"true"_s)
-            QFAIL(qPrintable(why)); // CI must exercise the client-server path
-        QSKIP(qPrintable(why));
+            QFAIL(qPrintable(m_servidor.erro())); // CI must exercise the client-server path
+        QSKIP(qPrintable(m_servidor.erro()));
     }
-}
-
-void TstServer::cleanupTestCase()
-{
-    if (m_pid.isEmpty())
-        return;
-    QProcess::execute(u"bash"_s, {vedev::test::sourceDir() + u"/tools/fbserver.sh"_s, u"stop"_s, m_pid, m_dir});
+    m_port = m_servidor.porta();
+    m_dir = m_servidor.pasta();
 }
 
 void TstServer::createFetchAndKeyViolation()
