@@ -6,14 +6,14 @@
 //   bench_execucao --config INSTALACAO/TOLM.INI [--referencia 02] [--entidade 1]
 //
 // Prints figures only; never fails on time.
-#include "app/core/Conexao.h"
+#include "db/Conexao.h"
 #include "base/Configuracao.h"
 #include "base/Errors.h"
 #include "db/Connection.h"
 #include "generator/core/DefinicaoArquivo.h"
 #include "generator/core/Execucao.h"
 #include "generator/core/Periodo.h"
-#include "generator/core/TabelaGeradores.h"
+#include "generator/run/TabelaGeradores.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -6,7 +6,7 @@
 //
 //   bench_janela --config DEMO/TOLM.INI --referencia 07 --pasta OUT
 //                [--entidade 1] [--cancelar-apos SEGUNDOS]
-#include "app/core/Conexao.h"
+#include "db/Conexao.h"
 #include "app/core/TDM.h"
 #include "base/Configuracao.h"
 #include "base/Errors.h"

@@ -7,7 +7,7 @@
 // The five files: ContaReceitaOrcamentaria.xml once (its lists serve the
 // others), LoaReceita.xml and LoaDespesa.xml of the budget, BalanceteReceita.xml
 // and Receita.xml of the bimester. Prints figures only; never fails on time.
-#include "app/core/Conexao.h"
+#include "db/Conexao.h"
 #include "base/Cancelamento.h"
 #include "base/Errors.h"
 #include "db/Connection.h"

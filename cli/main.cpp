@@ -7,9 +7,9 @@
 // the error log as it is logged ("Impeditivo<TAB>file<TAB>problem<TAB>correction");
 // one line per finished file goes to standard output; the exit code tells the outcome.
 #include "base/Configuracao.h"
-#include "app/core/AberturaConexao.h"
+#include "db/AberturaConexao.h"
 #include "base/PastasPrograma.h"
-#include "app/core/Conexao.h"
+#include "db/Conexao.h"
 #include "base/Mensagem.h"
 #include "db/Connection.h"
 #include "db/StatementLog.h"
@@ -20,7 +20,7 @@
 #include "cli/Sinais.h"
 #include "conferencia/core/Conferencia.h"
 #include "errors/core/TrataErroAtualizacao.h"
-#include "generator/core/Gerador.h"
+#include "generator/run/Gerador.h"
 #include "generator/core/Referencia.h"
 #include "report/RelatorioLog.h"
 

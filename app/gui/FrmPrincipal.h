@@ -1,7 +1,7 @@
 #pragma once
 // The main window: header with "Sair", navigation bar, MDI area and the
 // status bar with version, fiscal year and client name.
-#include "app/core/AberturaConexao.h"
+#include "db/AberturaConexao.h"
 #include "db/Connection.h"
 
 #include <QLabel>

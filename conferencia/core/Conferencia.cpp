@@ -3,7 +3,7 @@
 #include "conferencia/core/Cruzamentos.h"
 #include "conferencia/core/LeituraArquivo.h"
 #include "generator/core/Periodo.h"
-#include "generator/core/TabelaGeradores.h"
+#include "generator/run/TabelaGeradores.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,7 +10,7 @@
 #include "base/Errors.h"
 #include "base/Guarda.h"
 #include "format/Rotinas.h"
-#include "generator/core/Gerador.h"
+#include "generator/run/Gerador.h"
 #include "generator/core/InstrucoesExecucao.h"
 #include "report/RelatorioLog.h"
 #include "report/RelatoriosVerificacao.h"

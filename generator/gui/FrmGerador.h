@@ -1,7 +1,7 @@
 #pragma once
 // The generator window: reference, entity and folder choices, the status list
 // with a progress bar inside the row being built, the legend and the overall bar.
-#include "generator/core/Gerador.h"
+#include "generator/run/Gerador.h"
 #include "generator/core/VisaoGeracao.h"
 
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // Where the configuration file is read (program folder or the per-user copy on
 // terminal servers), the before-connect step and the generator's settings file.
 #include "base/Configuracao.h"
-#include "app/core/Conexao.h"
+#include "db/Conexao.h"
 #include "base/IniFile.h"
 #include "base/Mensagem.h"
 #include "base/Errors.h"

@@ -3,7 +3,7 @@
 // other (one commitment settled and paid, one journal entry, one revenue),
 // written from the files' own definitions: each record gives only the values
 // it cares about, the other fields get an empty value of their kind.
-#include "generator/core/TabelaGeradores.h"
+#include "generator/run/TabelaGeradores.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // of damage gives its line and exit code through the vedev-conferir program.
 #include "conferencia/core/Conferencia.h"
 #include "conferencia/core/LeituraArquivo.h"
-#include "generator/core/TabelaGeradores.h"
+#include "generator/run/TabelaGeradores.h"
 #include "tests/conferencia/RemessaExemplo.h"
 #include "tests/support/TestSupport.h"
 

@@ -2,7 +2,7 @@
 // the way the module opens it, and its data must pass the pre-generation
 // checks for every entity and period.
 #include "base/Configuracao.h"
-#include "app/core/Conexao.h"
+#include "db/Conexao.h"
 #include "db/Connection.h"
 #include "db/RecordSet.h"
 #include "files/accounting/BalanceteVerificacao.h"

@@ -3,7 +3,7 @@
 // the planted unit-identifier fault through the unit window's session makes
 // the next run's error log lose that problem.
 #include "base/Configuracao.h"
-#include "app/core/Conexao.h"
+#include "db/Conexao.h"
 #include "base/Mensagem.h"
 #include "db/Connection.h"
 #include "db/RecordSet.h"

@@ -1,7 +1,7 @@
 // Update-error messages that read the database through a private connection.
 #include "app/core/TDM.h"
 #include "base/Errors.h"
-#include "errors/core/AmbienteErrosPrograma.h"
+#include "app/core/AmbienteErrosPrograma.h"
 #include "errors/core/AppException.h"
 #include "errors/core/TrataErroAtualizacao.h"
 #include "tests/support/TempDatabase.h"

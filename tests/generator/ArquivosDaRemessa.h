@@ -2,7 +2,7 @@
 // The files a run of a reference writes with the generators built into this
 // program, in calling order: what the whole-run tests expect as the table
 // grows one generator at a time.
-#include "generator/core/TabelaGeradores.h"
+#include "generator/run/TabelaGeradores.h"
 
 #include <QStringList>
 

@@ -4,7 +4,7 @@
 // folder with the court's revenue table, a program folder and an output folder.
 #include "base/Configuracao.h"
 #include "db/RecordSet.h"
-#include "generator/core/Gerador.h"
+#include "generator/run/Gerador.h"
 #include "tests/support/TempDatabase.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // view keeps processing events, is told the statement is taking long, and a
 // cancel interrupts the statement at once; what it wrote is rolled back.
 #include "base/Errors.h"
-#include "generator/core/EsperaBanco.h"
+#include "generator/run/EsperaBanco.h"
 #include "tests/generator/Instalacao.h"
 #include "tests/generator/VisaoGravadora.h"
 

@@ -5,7 +5,7 @@
 #include "base/Errors.h"
 #include "generator/core/Execucao.h"
 #include "generator/core/Periodo.h"
-#include "generator/core/TabelaGeradores.h"
+#include "generator/run/TabelaGeradores.h"
 #include "tests/generator/Instalacao.h"
 #include "tests/generator/MunicipioExecucao.h"
 #include "tests/generator/MunicipioReceitas.h"

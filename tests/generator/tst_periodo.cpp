@@ -1,7 +1,7 @@
 // Period table, subfolders, file types and the generators' order per reference.
 #include "generator/core/Periodo.h"
-#include "generator/core/TabelaGeradores.h"
-#include "generator/core/Verificacoes.h"
+#include "generator/run/TabelaGeradores.h"
+#include "generator/run/Verificacoes.h"
 #include "base/TextoBr.h"
 
 #include <QSet>

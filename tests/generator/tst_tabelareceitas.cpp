@@ -1,7 +1,7 @@
 // The court's revenue table is refused with a clear message when it is not
 // what the revenue files need.
 #include "base/Errors.h"
-#include "generator/core/TabelaReceitasTce.h"
+#include "generator/run/TabelaReceitasTce.h"
 
 #include <QFile>
 #include <QTemporaryDir>

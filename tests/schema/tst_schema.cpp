@@ -9,7 +9,7 @@
 #include "db/SqlScript.h"
 #include "generator/core/InstrucoesExecucao.h"
 #include "generator/core/Periodo.h"
-#include "generator/core/TabelaGeradores.h"
+#include "generator/run/TabelaGeradores.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "tools/demo/Instalacao.h"
 
 #include "base/Configuracao.h"
-#include "app/core/Conexao.h"
+#include "db/Conexao.h"
 #include "base/IniFile.h"
 #include "base/Errors.h"
 

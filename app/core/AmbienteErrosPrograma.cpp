@@ -1,4 +1,4 @@
-#include "errors/core/AmbienteErrosPrograma.h"
+#include "app/core/AmbienteErrosPrograma.h"
 
 #include "app/core/TDM.h"
 

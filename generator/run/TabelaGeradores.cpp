@@ -1,4 +1,4 @@
-#include "generator/core/TabelaGeradores.h"
+#include "generator/run/TabelaGeradores.h"
 
 #include "files/accounting/BalanceteDespesa.h"
 #include "files/accounting/BalanceteVerificacao.h"

@@ -1,4 +1,4 @@
-#include "generator/core/TabelaReceitasTce.h"
+#include "generator/run/TabelaReceitasTce.h"
 
 #include "base/Errors.h"
 

@@ -1,12 +1,12 @@
-#include "generator/core/Gerador.h"
+#include "generator/run/Gerador.h"
 
 #include "base/Errors.h"
 #include "base/Mensagem.h"
-#include "generator/core/EsperaBanco.h"
+#include "generator/run/EsperaBanco.h"
 #include "generator/core/InstrucoesExecucao.h"
 #include "generator/core/Periodo.h"
-#include "generator/core/TabelaGeradores.h"
-#include "generator/core/TravaDiario.h"
+#include "generator/run/TabelaGeradores.h"
+#include "generator/run/TravaDiario.h"
 
 #include <QDir>
 #include <QLockFile>

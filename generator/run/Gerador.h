@@ -12,8 +12,8 @@
 #include "generator/core/LogErros.h"
 #include "generator/core/ParametrosGeracao.h"
 #include "generator/core/Referencia.h"
-#include "generator/core/TabelaGeradores.h"
-#include "generator/core/Verificacoes.h"
+#include "generator/run/TabelaGeradores.h"
+#include "generator/run/Verificacoes.h"
 #include "generator/core/VisaoGeracao.h"
 
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "app/core/Conexao.h"
+#include "db/Conexao.h"
 
 #include "base/Errors.h"
 #include "base/IniFile.h"

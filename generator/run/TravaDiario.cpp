@@ -1,4 +1,4 @@
-#include "generator/core/TravaDiario.h"
+#include "generator/run/TravaDiario.h"
 
 #include "base/Errors.h"
 #include "base/Mensagem.h"

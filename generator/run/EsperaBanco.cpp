@@ -1,4 +1,4 @@
-#include "generator/core/EsperaBanco.h"
+#include "generator/run/EsperaBanco.h"
 
 #include <QElapsedTimer>
 

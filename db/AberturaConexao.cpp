@@ -1,4 +1,4 @@
-#include "app/core/AberturaConexao.h"
+#include "db/AberturaConexao.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "generator/core/Verificacoes.h"
+#include "generator/run/Verificacoes.h"
 
 #include "base/Configuracao.h"
 #include "base/Mensagem.h"
