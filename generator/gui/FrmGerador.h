@@ -83,6 +83,7 @@ private:
     void ajustaColunas();
     // The window and, inside the main window, its MDI frame.
     void fechaJanela();
+    void atualizaConferir(); // offered once a run wrote a folder, never during one
     void mostraResumo(Gerador::Resultado r);
 
     db::Connection &m_conexao;
