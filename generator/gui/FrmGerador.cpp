@@ -134,6 +134,7 @@ TFrmGerador::TFrmGerador(const ContextoGeracao &base, QWidget *parent)
     m_arquivos->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Status"), QStringLiteral("Tipo de Arquivo"),
                               QStringLiteral("Registros"), QStringLiteral("Data"), QStringLiteral("Tamanho")});
     ajustaColunas();
+    m_arquivos->viewport()->installEventFilter(this); // the columns follow the list's width
     m_arquivos->setStyleSheet(QStringLiteral("QTreeWidget::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }"));
     v->addWidget(m_arquivos, 1);
     v->addWidget(montaLegenda());
@@ -369,12 +370,32 @@ void TFrmGerador::ajustaColunas()
     };
     const int larguras[] = {300, 180, 90, 70, 90, 96};
     const int icone = m_arquivos->iconSize().width() > 0 ? m_arquivos->iconSize().width() : 16;
+    int w[6], precisa[6], total = 0;
     for (int i = 0; i < 6; ++i) {
-        int w = larguras[i];
+        precisa[i] = 0;
         for (const QString &t : amostras[i])
-            w = qMax(w, fm.horizontalAdvance(t) + 2 * fm.averageCharWidth() + (i == 0 ? icone + 8 : 0));
-        m_arquivos->setColumnWidth(i, w);
+            precisa[i] = qMax(precisa[i], fm.horizontalAdvance(t) + 2 * fm.averageCharWidth() + (i == 0 ? icone + 8 : 0));
+        w[i] = qMax(larguras[i], precisa[i]);
+        total += w[i];
     }
+    // Where the widened columns would push the last ones off the list, the
+    // room a column has beyond its widest text is given back, "Arquivo" first.
+    const int disponivel = m_arquivos->viewport()->width();
+    int excesso = total - disponivel;
+    for (int i = 0; i < 6 && excesso > 0; ++i) {
+        const int tira = qMin(w[i] - precisa[i], excesso);
+        w[i] -= tira;
+        excesso -= tira;
+    }
+    for (int i = 0; i < 6; ++i)
+        m_arquivos->setColumnWidth(i, w[i]);
+}
+
+bool TFrmGerador::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == m_arquivos->viewport() && e->type() == QEvent::Resize)
+        ajustaColunas();
+    return QWidget::eventFilter(o, e);
 }
 
 void TFrmGerador::RzBitBtn2Click()
