@@ -306,16 +306,20 @@ class Caminhada:
         fechada(titulo)
 
     # A window whose rows are typed in the grid, "Alterar" only.
-    def grade(self, botao, titulo, tabela_sql, chave_coluna, chave, valores, leitura, esperado):
+    def grade(self, botao, titulo, tabela_sql, chave_coluna, chave, valores, leitura, esperado, descartado):
         antes = tabela_inteira(self.prog, tabela_sql)
         jan = self.abre(botao, titulo)
         tab = tabela(jan)
         linha = linha_com(tab, chave_coluna, chave)
-        # "Cancelar" throws the typed values away.
+        # "Cancelar" throws the values away, those already taken into the row
+        # (Return) as well as the one still in its editor.
         seleciona_linha(tab, linha)
         edita(jan, 'Alterar')
-        for coluna, _ in valores:
-            edita_celula(tab, linha, coluna, '9')
+        for i, (coluna, _) in enumerate(valores):
+            edita_celula(tab, linha, coluna, descartado)
+            if i == 0:
+                pyatspi.Registry.generateKeyboardEvent(0xff0d, None, pyatspi.KEY_SYM)  # Return
+                espera(lambda: celula(tab, linha, coluna).name == descartado, oque='o valor na grade')
         volta(jan, 'Cancelar')
         self.mensagens(botao, 'Cancelar', [])
         self.confere(botao, 'tabela após Cancelar', tabela_inteira(self.prog, tabela_sql), antes)
@@ -462,21 +466,22 @@ class Caminhada:
         self.unidades_padrao()
         self.grade('Tipo Unid.Orçam.', 'Classificação do Identificador da Unidade Executora',
                    'SELECT CODLO, CODAUDESP FROM TABUNIDADE', 0, '0102001', [(2, '5')],
-                   "SELECT CODAUDESP FROM TABUNIDADE WHERE CODLO = '0102001'", [('5',)])
+                   "SELECT CODAUDESP FROM TABUNIDADE WHERE CODLO = '0102001'", [('5',)], '9')
         self.grade('Tipo Conta Banc.', 'Classificação da Conta Bancária',
                    'SELECT CONTA, TIPO_AL, CLASS_AL FROM DESCON', 2, '1002', [(6, '2'), (7, '3')],
-                   "SELECT TIPO_AL, CLASS_AL FROM DESCON WHERE CONTA = '1002'", [('2', '3')])
+                   "SELECT TIPO_AL, CLASS_AL FROM DESCON WHERE CONTA = '1002'", [('2', '3')], '9')
         self.grade('Tipo Ficha Extra', 'Classificação da Extra',
                    'SELECT EXTRA, TIPO_TCE FROM EXTRA', 1, '20', [(4, '4')],
-                   'SELECT TIPO_TCE FROM EXTRA WHERE EXTRA = 20', [('4',)])
+                   'SELECT TIPO_TCE FROM EXTRA WHERE EXTRA = 20', [('4',)], '7')
         self.cadastro_vinculos()
         self.grade('Vinculo VED/EV', 'Classificação do Vínculo do TCE com o Vínculo do TOLM',
                    'SELECT VINGRUPO, VINCODIGO, VINCULO_TCE FROM VINCODIGO', 0, '001', [(3, '001000002')],
-                   "SELECT VINCULO_TCE FROM VINCODIGO WHERE VINGRUPO = '001'", [('001000002',)])
+                   "SELECT VINCULO_TCE FROM VINCODIGO WHERE VINGRUPO = '001'", [('001000002',)], '001000000')
         self.grade('Receitas Deduç.', 'Relacionamento das Receitas de Dedução',
                    'SELECT CODRE_REF, FICHA, COD_TCE FROM RECORC_DEDUCOES', 0, '9510.17.21.01.02',
                    [(4, '91710000000000')],
-                   'SELECT COD_TCE FROM RECORC_DEDUCOES WHERE FICHA = 10', [('91710000000000',)])
+                   'SELECT COD_TCE FROM RECORC_DEDUCOES WHERE FICHA = 10', [('91710000000000',)],
+                   '91720000000000')
 
 
 def main():

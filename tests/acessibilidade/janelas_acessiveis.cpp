@@ -94,7 +94,8 @@ int main(int argc, char **argv)
     params::ContextoParametros ctx;
     ctx.conexao = &banco.connection();
     ctx.ambiente = test::instalacaoComTabelaReceitas(banco.folder(), {{u"91700000000000"_s, u"Deduções"_s, u"S"_s},
-                                                                      {u"91710000000000"_s, u"Deduções FPM"_s, u"A"_s}});
+                                                                      {u"91710000000000"_s, u"Deduções FPM"_s, u"A"_s},
+                                                                      {u"91720000000000"_s, u"Deduções ITR"_s, u"A"_s}});
     db::Connection leitura;
     leitura.open(banco.params());
 
