@@ -9,7 +9,8 @@ PACKAGES=(cmake g++ make pkg-config
           firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
           libcli11-dev libsimpleini-dev
           poppler-utils xvfb xauth fonts-dejavu-core
-          qt6-translations-l10n fonts-wine)
+          qt6-translations-l10n fonts-wine
+          python3-pyatspi at-spi2-core dbus)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -49,8 +49,9 @@ const char16_t *const kReferencias[] = {
     u"05 - BIMESTRE", u"06 - BIMESTRE", u"07ª  REMESSA", u"08ª  REMESSA",
 };
 
-QString textoBarra() { return QStringLiteral("QProgressBar { border: 1px solid black; text-align: center; color: teal; }"
-                                             "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 teal, stop:1 black); }"); }
+// Black text on light teals: it reads on the empty bar and on the filled one alike.
+QString textoBarra() { return QStringLiteral("QProgressBar { border: 1px solid black; text-align: center; color: black; }"
+                                             "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #b2dfdb, stop:1 #26a69a); }"); }
 
 } // namespace
 
@@ -133,6 +134,7 @@ TFrmGerador::TFrmGerador(const ContextoGeracao &base, QWidget *parent)
     m_arquivos->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Status"), QStringLiteral("Tipo de Arquivo"),
                               QStringLiteral("Registros"), QStringLiteral("Data"), QStringLiteral("Tamanho")});
     ajustaColunas();
+    m_arquivos->viewport()->installEventFilter(this); // the columns follow the list's width
     m_arquivos->setStyleSheet(QStringLiteral("QTreeWidget::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }"));
     v->addWidget(m_arquivos, 1);
     v->addWidget(montaLegenda());
@@ -193,10 +195,7 @@ TFrmGerador::TFrmGerador(const ContextoGeracao &base, QWidget *parent)
     connect(m_escolhePasta, &QToolButton::clicked, this, [this] { protegido([this] { sbClick(); }, this); });
     connect(m_gerar, &QPushButton::clicked, this, &TFrmGerador::RzBitBtn1Click);
     // After the run (the slot above returns when it ends): offered once a folder was written.
-    connect(m_gerar, &QPushButton::clicked, this, [this] {
-        m_conferir->setEnabled(!m_executando && !m_gerador->parametros().pasta.isEmpty()
-                             && QFileInfo(m_gerador->parametros().pasta).isDir());
-    });
+    connect(m_gerar, &QPushButton::clicked, this, &TFrmGerador::atualizaConferir);
     connect(m_cancelar, &QPushButton::clicked, this, [this] { protegido([this] { RzBitBtn2Click(); }, this); });
 
     escolheDiretorio = [this](QWidget *pai) {
@@ -287,11 +286,14 @@ void TFrmGerador::RzBitBtn1Click()
     if (m_executando)
         return;
     m_executando = true;
+    // Not while a run writes the folder: the check would read half-written files.
+    m_conferir->setEnabled(false);
     struct Fim {
         TFrmGerador *f;
         ~Fim()
         {
             f->m_executando = false;
+            f->atualizaConferir();
             if (f->m_fecharAoTerminar)
                 QTimer::singleShot(0, f, [f = f] { f->fechaJanela(); });
         }
@@ -371,12 +373,32 @@ void TFrmGerador::ajustaColunas()
     };
     const int larguras[] = {300, 180, 90, 70, 90, 96};
     const int icone = m_arquivos->iconSize().width() > 0 ? m_arquivos->iconSize().width() : 16;
+    int w[6], precisa[6], total = 0;
     for (int i = 0; i < 6; ++i) {
-        int w = larguras[i];
+        precisa[i] = 0;
         for (const QString &t : amostras[i])
-            w = qMax(w, fm.horizontalAdvance(t) + 2 * fm.averageCharWidth() + (i == 0 ? icone + 8 : 0));
-        m_arquivos->setColumnWidth(i, w);
+            precisa[i] = qMax(precisa[i], fm.horizontalAdvance(t) + 2 * fm.averageCharWidth() + (i == 0 ? icone + 8 : 0));
+        w[i] = qMax(larguras[i], precisa[i]);
+        total += w[i];
     }
+    // Where the widened columns would push the last ones off the list, the
+    // room a column has beyond its widest text is given back, "Arquivo" first.
+    const int disponivel = m_arquivos->viewport()->width();
+    int excesso = total - disponivel;
+    for (int i = 0; i < 6 && excesso > 0; ++i) {
+        const int tira = qMin(w[i] - precisa[i], excesso);
+        w[i] -= tira;
+        excesso -= tira;
+    }
+    for (int i = 0; i < 6; ++i)
+        m_arquivos->setColumnWidth(i, w[i]);
+}
+
+bool TFrmGerador::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == m_arquivos->viewport() && e->type() == QEvent::Resize)
+        ajustaColunas();
+    return QWidget::eventFilter(o, e);
 }
 
 void TFrmGerador::RzBitBtn2Click()
@@ -401,8 +423,19 @@ void TFrmGerador::closeEvent(QCloseEvent *e)
     e->accept();
 }
 
+void TFrmGerador::atualizaConferir()
+{
+    m_conferir->setEnabled(!m_executando && !m_gerador->parametros().pasta.isEmpty()
+                           && QFileInfo(m_gerador->parametros().pasta).isDir());
+}
+
 void TFrmGerador::habilitaEscolhas(bool h)
 {
+    // "Cancelar" gives the choices back before the run has unwound: the check waits for its end.
+    if (!h || m_executando)
+        m_conferir->setEnabled(false);
+    else
+        atualizaConferir();
     for (QWidget *w : {static_cast<QWidget *>(m_referencias), static_cast<QWidget *>(m_entidades),
                        static_cast<QWidget *>(m_pasta), static_cast<QWidget *>(m_escolhePasta),
                        static_cast<QWidget *>(m_gerar)})

@@ -47,6 +47,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
 
@@ -83,6 +84,7 @@ private:
     void ajustaColunas();
     // The window and, inside the main window, its MDI frame.
     void fechaJanela();
+    void atualizaConferir(); // offered once a run wrote a folder, never during one
     void mostraResumo(Gerador::Resultado r);
 
     db::Connection &m_conexao;

@@ -30,11 +30,17 @@ public:
     QWidget *controle(const QString &campo) const;
     // Shows the current row's values.
     void atualiza();
+    // Takes what every enabled field holds into the row, however it got
+    // there (before the row is written).
+    void gravaConteudo();
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    static constexpr int kPapelGuardado = Qt::UserRole + 1; // item added for a value not in the list
+    static db::Value conteudo(QWidget *w);
+    void mostraNaLista(QComboBox *c, const QString &texto);
     void digitado(const QString &campo, const db::Value &v);
     SessaoEdicao &m_sessao;
     QList<QPair<QPointer<QWidget>, QString>> m_campos;

@@ -118,6 +118,8 @@ void TFrmEdicao::BtnExcluirClick()
 void TFrmEdicao::BtnOkClick()
 {
     DBGrid1->gravaEditor();
+    if (m_campos)
+        m_campos->gravaConteudo();
     if (!m_sessao->confirmar()) {
         if (m_campos) {
             if (QWidget *w = m_campos->controle(m_sessao->campoComFalha()))
@@ -144,6 +146,8 @@ void TFrmEdicao::BtnImprimirClick()
 bool TFrmEdicao::podeFechar()
 {
     DBGrid1->gravaEditor();
+    if (m_campos)
+        m_campos->gravaConteudo();
     if (!m_sessao->podeFechar())
         return false;
     voltaANavegacao();

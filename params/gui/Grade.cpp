@@ -57,6 +57,16 @@ protected:
             emit m_g.teclaFuncao(k);
             return true;
         }
+        if (e->type() == QEvent::KeyPress && o == m_g.m_editor) {
+            const int k = static_cast<QKeyEvent *>(e)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+                // Written now, to the cell the editor belongs to: the base class
+                // would queue it, and keys typed meanwhile would reach the editor
+                // or the grid in between.
+                m_g.gravaEditor();
+                return true;
+            }
+        }
         return QStyledItemDelegate::eventFilter(o, e);
     }
 
@@ -77,6 +87,9 @@ GradeParametros::GradeParametros(ModeloRegistros &modelo, QWidget *parent)
     for (int c = 0; c < m_modelo.columnCount(); ++c)
         if (m_modelo.colunaGrade(c).largura > 0)
             setColumnWidth(c, m_modelo.colunaGrade(c).largura);
+    alargaParaTitulos();
+    // Edit-mode titles are longer ("Identificador (F2)").
+    connect(&m_modelo, &QAbstractItemModel::headerDataChanged, this, [this] { alargaParaTitulos(); });
     modoEdicao(false);
     SessaoEdicao &s = m_modelo.sessao();
     connect(&s, &SessaoEdicao::reiniciado, this, [this] { sincroniza(); });
@@ -86,6 +99,33 @@ GradeParametros::GradeParametros(ModeloRegistros &modelo, QWidget *parent)
                     && !m_modelo.sessao().vaiPara(atual.row()))
                     sincroniza(); // the row being left was refused: stay on it
             });
+    // A row selected without moving the cursor (through the accessibility
+    // interface) becomes the current row: the actions work on what is selected.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection &selecao, const QItemSelection &) {
+                if (selecao.isEmpty())
+                    return;
+                const QModelIndex i = selecao.indexes().first();
+                const QModelIndex atual = currentIndex();
+                if (selectionBehavior() == SelectItems) {
+                    if (i != atual)
+                        selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
+                } else if (i.row() != atual.row()) {
+                    selectionModel()->setCurrentIndex(m_modelo.index(i.row(), atual.isValid() ? atual.column() : i.column()),
+                                                      QItemSelectionModel::NoUpdate);
+                }
+            });
+}
+
+void GradeParametros::alargaParaTitulos()
+{
+    // A column is never narrower than its title: a cut title names nothing.
+    QHeaderView *h = horizontalHeader();
+    for (int c = 0; c < m_modelo.columnCount(); ++c) {
+        const int precisa = h->sectionSizeHint(c);
+        if (h->sectionSize(c) < precisa)
+            h->resizeSection(c, precisa);
+    }
 }
 
 void GradeParametros::sincroniza()
@@ -105,8 +145,11 @@ void GradeParametros::modoEdicao(bool edicao)
 {
     setSelectionBehavior(edicao ? SelectItems : SelectRows);
     setSelectionMode(SingleSelection);
+    // No SelectedClicked: a click on the current cell would open its editor
+    // after the double-click interval on whatever cell is current by then,
+    // and keys typed before that moved the current cell (see keyboardSearch).
     setEditTriggers(edicao ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                 | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+                                 | QAbstractItemView::AnyKeyPressed
                            : QAbstractItemView::NoEditTriggers);
     sincroniza();
     viewport()->update();
@@ -142,6 +185,16 @@ void GradeParametros::keyPressEvent(QKeyEvent *e)
         return;
     }
     QTableView::keyPressEvent(e);
+}
+
+void GradeParametros::keyboardSearch(const QString &busca)
+{
+    // While editing, a key that could not open the cell's editor must not
+    // jump to another row whose text begins with it: the next keys would be
+    // typed into that row.
+    if (editTriggers() != NoEditTriggers)
+        return;
+    QTableView::keyboardSearch(busca);
 }
 
 void GradeParametros::mouseDoubleClickEvent(QMouseEvent *e)

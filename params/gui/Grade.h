@@ -43,11 +43,13 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+    void keyboardSearch(const QString &busca) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
 
 private:
     friend class DelegadoGrade;
     void sincroniza();
+    void alargaParaTitulos();
     ModeloRegistros &m_modelo;
     QPointer<QWidget> m_editor;
 };

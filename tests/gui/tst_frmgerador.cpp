@@ -315,6 +315,34 @@ void TstFrmGerador::conferirAposExecucao()
     QCOMPARE(titulo, u"Conferência da Remessa do VED/EV"_s);
     QCOMPARE(linhas, int(esperado.achados.size() + esperado.naoFeitas.size()));
     QVERIFY(linhas > 0); // the budget carries none of the files the totals compare
+
+    // A second run writes the same folder: no check while it writes, not even
+    // once "Cancelar" has given the choices back before the run unwound.
+    bool visto = false, habilitadoDurante = false, cancelado = false;
+    QTimer t2;
+    t2.setInterval(0);
+    connect(&t2, &QTimer::timeout, this, [&] {
+        if (!w->executando())
+            return;
+        visto = true;
+        habilitadoDurante = habilitadoDurante || conferir->isEnabled();
+        if (!cancelado && filho<QTreeWidget>(*w, "lstArqs")->topLevelItemCount() >= 2) {
+            cancelado = true;
+            filho<QPushButton>(*w, "RzBitBtn2")->click();
+            habilitadoDurante = habilitadoDurante || conferir->isEnabled();
+        }
+    });
+    m_msg->respostas = {Sim}; // the earlier files are the new run's to replace
+    t2.start();
+    {
+        FechaModais fecha;
+        filho<QPushButton>(*w, "RzBitBtn1")->click();
+    }
+    t2.stop();
+    QVERIFY(visto);
+    QVERIFY(cancelado);
+    QVERIFY(!habilitadoDurante);
+    QVERIFY(conferir->isEnabled()); // the run has ended: the folder can be checked again
 }
 
 void TstFrmGerador::cancelaNoMeioENovaExecucao()

@@ -11,6 +11,8 @@
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAccessible>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -27,8 +29,58 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// How a field gets its text: keys, code, the accessibility interface (as
+// screen readers and GUI test tools set it), or a paste.
+enum class Modo { Teclas, Codigo, Acessibilidade, Colagem };
+
+void preenche(QLineEdit *e, const QString &texto, Modo modo)
+{
+    switch (modo) {
+    case Modo::Teclas:
+        QTest::keyClicks(e, texto);
+        break;
+    case Modo::Codigo:
+        e->setText(texto);
+        break;
+    case Modo::Acessibilidade: {
+        QAccessibleInterface *i = QAccessible::queryAccessibleInterface(e);
+        QVERIFY(i && i->editableTextInterface());
+        i->editableTextInterface()->replaceText(0, i->textInterface()->characterCount(), texto);
+        break;
+    }
+    case Modo::Colagem:
+        QGuiApplication::clipboard()->setText(texto);
+        e->paste();
+        break;
+    }
+}
+
+// Chooses a drop-down item without the keyboard: through its list's
+// accessibility (as a screen reader does), or by code.
+void escolhe(QComboBox *c, const QString &item, Modo modo)
+{
+    const int i = c->findText(item);
+    QVERIFY(i >= 0);
+    if (modo == Modo::Acessibilidade) {
+        QAccessibleInterface *lista = QAccessible::queryAccessibleInterface(c->view());
+        QVERIFY(lista && lista->tableInterface());
+        QAccessibleInterface *celula = lista->tableInterface()->cellAt(i, 0);
+        QVERIFY(celula && celula->actionInterface());
+        celula->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    } else if (modo == Modo::Teclas) {
+        c->setFocus();
+        QTest::keyClick(c, Qt::Key_Home);
+        for (int k = 0; k < i; ++k)
+            QTest::keyClick(c, Qt::Key_Down);
+    } else {
+        c->setCurrentIndex(i);
+    }
+    QCOMPARE(c->currentText(), item);
+}
 
 } // namespace
+
+Q_DECLARE_METATYPE(Modo)
 
 class TstFrmReceitas : public QObject {
     Q_OBJECT
@@ -44,6 +96,8 @@ private slots:
     void deducaoDigitada();
     void deducaoPintura();
     void publicacaoInsere();
+    void publicacaoPreenchidaDeOutroModo_data();
+    void publicacaoPreenchidaDeOutroModo();
     void publicacaoDataVazia();
     void publicacaoTextoSoNaEdicao();
     void publicacaoOrdem();
@@ -278,6 +332,41 @@ void TstFrmReceitas::publicacaoInsere()
     QCOMPARE(rs.text(u"LOCAL"), u"Diario Oficial"_s);
     QCOMPARE(rs.text(u"DATA"), u"30/07/2025"_s);
     QCOMPARE(rs.text(u"TEXTO"), u"Publicado."_s);
+}
+
+void TstFrmReceitas::publicacaoPreenchidaDeOutroModo_data()
+{
+    QTest::addColumn<Modo>("modo");
+    QTest::newRow("keys") << Modo::Teclas;
+    QTest::newRow("code") << Modo::Codigo;
+    QTest::newRow("accessibility") << Modo::Acessibilidade;
+    QTest::newRow("paste") << Modo::Colagem;
+}
+
+// Whatever filled the fields, "Confirmar" writes what they show.
+void TstFrmReceitas::publicacaoPreenchidaDeOutroModo()
+{
+    QFETCH(Modo, modo);
+    MensageiroGravador gravador;
+    MensageiroEscopo escopo(&gravador);
+    TFrmPublicacao w(m_ctx);
+    w.show();
+    w.BtnIncluir->click();
+    escolhe(w.CbTipo, u"RREO"_s, modo == Modo::Colagem ? Modo::Codigo : modo);
+    preenche(w.EdtBimestre, u"5"_s, modo);
+    preenche(w.EdtExercicio, u"2025"_s, modo);
+    w.EdtData->setDate(QDate(2025, 11, 28));
+    preenche(w.EdtLocal, u"Diario Oficial"_s, modo); // keys are ASCII in QTest
+    w.BtnOk->click();
+    QCOMPARE(textos(gravador), QStringList());
+    db::Connection leitura;
+    leitura.open(m_db->params());
+    const db::RecordSet rs = leitura.query(
+        u"SELECT TIPO, LOCAL, DATA FROM TCEAL_PUBL WHERE BIMESTRE = 5 AND EXERCICIO = 2025"_s);
+    QCOMPARE(rs.recordCount(), 1);
+    QCOMPARE(rs.text(u"TIPO"), u"RREO"_s);
+    QCOMPARE(rs.text(u"LOCAL"), u"Diario Oficial"_s);
+    QCOMPARE(rs.text(u"DATA"), u"28/11/2025"_s);
 }
 
 void TstFrmReceitas::publicacaoDataVazia()

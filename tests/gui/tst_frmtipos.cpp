@@ -69,6 +69,8 @@ private slots:
     void cancelarRelendo();
     void escolhaModalDeVerdade();
     void fecharComEdicaoPergunta();
+    void teclasRapidasSoNaCelulaClicada_data();
+    void teclasRapidasSoNaCelulaClicada();
 
 private:
     std::unique_ptr<test::TempDatabase> m_db;
@@ -321,6 +323,56 @@ void TstFrmTipos::fecharComEdicaoPergunta()
     gravador.respostas = {Sim};
     QVERIFY(w->close());
     QCOMPARE(m_db->query(u"SELECT TIPO_TCE FROM EXTRA WHERE EXTRA = 10"_s).text(u"TIPO_TCE"), u"3"_s);
+}
+
+void TstFrmTipos::teclasRapidasSoNaCelulaClicada_data()
+{
+    QTest::addColumn<QString>("entrada");
+    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<QString>("gabinete");  // the clicked unit afterwards
+    QTest::addColumn<QString>("financas");  // the next unit, whose identifier is 1
+    QTest::newRow("refused 13") << u"13"_s << u"Identificador Inválido!"_s << QString() << u"1"_s;
+    QTest::newRow("accepted 7") << u"7"_s << QString() << u"7"_s << u"1"_s;
+    QTest::newRow("accepted 12") << u"12"_s << QString() << u"12"_s << u"1"_s;
+}
+
+// A click on the current cell, then keys at once: the first key before the
+// double-click interval ends, the rest after it, as a quick typist does.
+// The keys belong to the clicked cell; no other row may change.
+void TstFrmTipos::teclasRapidasSoNaCelulaClicada()
+{
+    QFETCH(QString, entrada);
+    QFETCH(QString, mensagem);
+    QFETCH(QString, gabinete);
+    QFETCH(QString, financas);
+    MensageiroGravador gravador;
+    MensageiroEscopo escopo(&gravador);
+    auto w = abre(Janela::UnidOrc);
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    GradeParametros *grade = w->DBGrid1;
+    w->BtnAlterar->click();
+    const int linha = linhaDe(*w, u"CODLO"_s, u"010201"_s);
+    QVERIFY(linha >= 0);
+    QVERIFY(linhaDe(*w, u"CODLO"_s, u"010301"_s) == linha + 1);
+    const QModelIndex celula = grade->model()->index(linha, 2);
+    grade->setCurrentIndex(celula);
+    QVERIFY(grade->selectionModel()->isSelected(celula));
+
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(celula).center());
+    QTest::keyClick(QApplication::focusWidget(), entrada.at(0).toLatin1());
+    QTest::qWait(QApplication::doubleClickInterval() + 150);
+    for (const QChar c : entrada.mid(1))
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    w->BtnOk->click();
+
+    db::Connection leitura;
+    leitura.open(m_db->params());
+    const db::RecordSet rs = leitura.query(u"SELECT CODLO, CODAUDESP FROM TABUNIDADE ORDER BY CODLO"_s);
+    QCOMPARE(rs.recordCount(), 3);
+    QCOMPARE(rs.at(1, 1).toString(), financas);
+    QCOMPARE(rs.at(0, 1).toString(), gabinete);
+    QCOMPARE(textos(gravador), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
 }
 
 QTEST_MAIN(TstFrmTipos)

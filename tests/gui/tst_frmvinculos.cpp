@@ -11,7 +11,9 @@
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QHeaderView>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QComboBox>
@@ -68,6 +70,25 @@ int linhaDe(SessaoEdicao &s, const QString &campo, const QString &valor)
     return -1;
 }
 
+// Sets a field's text through its accessibility interface, as screen
+// readers, voice input and GUI test tools set it.
+void defineAcessivel(QWidget *w, const QString &texto)
+{
+    QAccessibleInterface *i = QAccessible::queryAccessibleInterface(w);
+    QVERIFY(i && i->editableTextInterface() && i->textInterface());
+    i->editableTextInterface()->replaceText(0, i->textInterface()->characterCount(), texto);
+}
+
+// Chooses a drop-down item through its list's accessibility (the item's toggle action).
+void escolheAcessivel(QComboBox *c, const QString &item)
+{
+    QAccessibleInterface *lista = QAccessible::queryAccessibleInterface(c->view());
+    QVERIFY(lista && lista->tableInterface());
+    QAccessibleInterface *celula = lista->tableInterface()->cellAt(c->findText(item), 0);
+    QVERIFY(celula && celula->actionInterface());
+    celula->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+}
+
 const QString kTceAltera =
     u"Vínculo definido pelo VED-EV!!!\rSó poderá ser alterado o Tipo, Finalidade e Conta do Plano de Contas!"_s;
 
@@ -83,6 +104,10 @@ private slots:
     void vinculoDigitado_data();
     void vinculoDigitado();
     void cadVinculoInsereComAno();
+    void cadVinculoPorAcessibilidade();
+    void cadVinculoTipoForaDaLista_data();
+    void cadVinculoTipoForaDaLista();
+    void titulosInteiros();
     void cadVinculoObrigatorio();
     void cadVinculoDoTce();
     void cadVinculoExclui();
@@ -235,6 +260,106 @@ void TstFrmVinculos::cadVinculoInsereComAno()
     QCOMPARE(rs.text(u"ANO"), u"2025"_s); // the fiscal year: the link window's list offers it
     QVERIFY(!w.modoEdicao());
     QCOMPARE(w.sessao().valor(u"VINCULO_TCE"_s).toString(), u"001000003"_s); // read again, still current
+}
+
+// Every field filled through the accessibility interface is saved as typed text is.
+void TstFrmVinculos::cadVinculoPorAcessibilidade()
+{
+    MensageiroGravador gravador;
+    MensageiroEscopo escopo(&gravador);
+    TFrmCadVinculo w(m_ctx);
+    w.show();
+    w.BtnIncluir->click();
+    defineAcessivel(w.EdtGrupo, u"0010"_s);
+    defineAcessivel(w.EdtSubGrupo, u"00"_s);
+    defineAcessivel(w.EdtDesdobro, u"004"_s);
+    defineAcessivel(w.EdtDescricao, u"Ditado por voz"_s);
+    escolheAcessivel(w.CbTipo, u"3 - Municipal"_s);
+    defineAcessivel(w.EdtFinalidade, u"Finalidade ditada"_s);
+    defineAcessivel(w.EdtContas[4], u"82114020100000000"_s);
+    w.BtnOk->click();
+    QCOMPARE(textos(gravador), QStringList());
+    db::Connection leitura;
+    leitura.open(m_db->params());
+    const db::RecordSet rs = leitura.query(u"SELECT GRUPO, SUBGRUPO, DESCRICAO, TIPO, FINALIDADE, BALCO82114 "
+                                           u"FROM TCEAL_VINCULO WHERE DESDOBRO = '004'"_s);
+    QCOMPARE(rs.recordCount(), 1);
+    QCOMPARE(rs.text(u"GRUPO"), u"0010"_s);
+    QCOMPARE(rs.text(u"SUBGRUPO"), u"00"_s);
+    QCOMPARE(rs.text(u"DESCRICAO"), u"Ditado por voz"_s);
+    QCOMPARE(rs.text(u"TIPO"), u"3 - Municipal"_s);
+    QCOMPARE(rs.text(u"FINALIDADE"), u"Finalidade ditada"_s);
+    QCOMPARE(rs.text(u"BALCO82114"), u"82114020100000000"_s);
+}
+
+void TstFrmVinculos::cadVinculoTipoForaDaLista_data()
+{
+    QTest::addColumn<QString>("escolhido"); // empty: the type is left alone
+    QTest::addColumn<QString>("gravado");
+    QTest::newRow("kept") << QString() << u"1 - Não Vinculado"_s;
+    QTest::newRow("another picked") << u"2 - Estadual"_s << u"2 - Estadual"_s;
+}
+
+// A stored type the list does not offer is shown, not blank, and a save
+// keeps it unless the user picks another; the list's own texts stay as they are.
+void TstFrmVinculos::cadVinculoTipoForaDaLista()
+{
+    QFETCH(QString, escolhido);
+    QFETCH(QString, gravado);
+    m_db->exec(u"UPDATE TCEAL_VINCULO SET TIPO = '1 - Não Vinculado' WHERE DESDOBRO = '002'"_s);
+    MensageiroGravador gravador;
+    MensageiroEscopo escopo(&gravador);
+    TFrmCadVinculo w(m_ctx);
+    w.show();
+    const int linha = linhaDe(w.sessao(), u"DESDOBRO"_s, u"002"_s);
+    const int outra = linhaDe(w.sessao(), u"DESDOBRO"_s, u"000"_s);
+    QVERIFY(linha >= 0 && outra >= 0);
+    QVERIFY(w.sessao().vaiPara(linha));
+    QCOMPARE(w.CbTipo->currentText(), u"1 - Não Vinculado"_s);
+    QCOMPARE(QAccessible::queryAccessibleInterface(w.CbTipo)->text(QAccessible::Value), u"1 - Não Vinculado"_s);
+    // Another row shows its own listed type, and the list is the three texts again.
+    QVERIFY(w.sessao().vaiPara(outra));
+    QCOMPARE(w.CbTipo->currentText(), u"3 - Municipal"_s);
+    QCOMPARE(w.CbTipo->count(), 3);
+    QVERIFY(w.sessao().vaiPara(linha));
+
+    w.BtnAlterar->click();
+    QVERIFY(w.modoEdicao());
+    QCOMPARE(w.CbTipo->currentText(), u"1 - Não Vinculado"_s);
+    defineAcessivel(w.EdtFinalidade, u"Nova finalidade"_s);
+    if (!escolhido.isEmpty())
+        escolheAcessivel(w.CbTipo, escolhido);
+    w.BtnOk->click();
+    QCOMPARE(textos(gravador), QStringList());
+    db::Connection leitura;
+    leitura.open(m_db->params());
+    const db::RecordSet rs = leitura.query(u"SELECT TIPO, FINALIDADE FROM TCEAL_VINCULO WHERE DESDOBRO = '002'"_s);
+    QCOMPARE(rs.text(u"TIPO"), gravado);
+    QCOMPARE(rs.text(u"FINALIDADE"), u"Nova finalidade"_s);
+}
+
+// No column title is cut, in browse mode or in edit mode (longer titles).
+void TstFrmVinculos::titulosInteiros()
+{
+    TFrmCadVinculo cad(m_ctx);
+    TFrmVinculo vin(m_ctx);
+    for (TFrmEdicao *w : {static_cast<TFrmEdicao *>(&cad), static_cast<TFrmEdicao *>(&vin)}) {
+        w->show();
+        for (bool edicao : {false, true}) {
+            if (edicao)
+                w->BtnAlterar->click();
+            QHeaderView *h = w->DBGrid1->horizontalHeader();
+            for (int c = 0; c < h->count(); ++c) {
+                const QString titulo = w->DBGrid1->model()->headerData(c, Qt::Horizontal).toString();
+                const int precisa = h->fontMetrics().horizontalAdvance(titulo)
+                                  + 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+                QVERIFY2(h->sectionSize(c) >= precisa,
+                         qPrintable(w->objectName() + u": "_s + titulo + u" "_s + QString::number(h->sectionSize(c))
+                                    + u" < "_s + QString::number(precisa)));
+            }
+        }
+        w->BtnCancel->click();
+    }
 }
 
 void TstFrmVinculos::cadVinculoObrigatorio()

@@ -14,13 +14,48 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressBar>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
+#include <cmath>
 
 using namespace vedev;
 using namespace Qt::StringLiterals;
+
+namespace {
+
+double luminancia(QRgb p)
+{
+    const auto canal = [](int v) {
+        const double c = v / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * canal(qRed(p)) + 0.7152 * canal(qGreen(p)) + 0.0722 * canal(qBlue(p));
+}
+
+// The best contrast between the bar's text and what lies under it: the bar
+// drawn with and without its text, pixel by pixel where the text changed it.
+double contrasteDoTexto(QProgressBar *barra)
+{
+    barra->setTextVisible(true);
+    const QImage com = barra->grab().toImage();
+    barra->setTextVisible(false);
+    const QImage sem = barra->grab().toImage();
+    barra->setTextVisible(true);
+    double melhor = 0;
+    for (int y = 0; y < com.height(); ++y)
+        for (int x = 0; x < com.width(); ++x) {
+            if (com.pixel(x, y) == sem.pixel(x, y))
+                continue;
+            const double a = luminancia(com.pixel(x, y)), b = luminancia(sem.pixel(x, y));
+            melhor = std::max(melhor, (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05));
+        }
+    return melhor;
+}
+
+} // namespace
 
 class TstTela1024 : public QObject {
     Q_OBJECT
@@ -82,11 +117,23 @@ void TstTela1024::cabeNaTela()
     QCOMPARE(ent->width(), largura);
     QVERIFY(principal.frameGeometry().width() <= 1024);
 
-    // No column title of the status list is cut.
+    // No column title of the status list is cut, and every column is on the
+    // screen without scrolling ("Tamanho" is the last one).
     auto *lista = ger->findChild<QTreeWidget *>(u"lstArqs"_s);
     for (int c = 0; c < lista->columnCount(); ++c) {
         const QString t = lista->headerItem()->text(c);
         QVERIFY2(lista->header()->fontMetrics().horizontalAdvance(t) + 8 <= lista->columnWidth(c), qPrintable(t));
+        const int direita = lista->header()->sectionViewportPosition(c) + lista->columnWidth(c);
+        QVERIFY2(direita <= lista->viewport()->width(),
+                 qPrintable(t + u": "_s + QString::number(direita) + u" > "_s + QString::number(lista->viewport()->width())));
+    }
+
+    // The overall bar's percentage reads on the empty bar and on the full one.
+    auto *barra = ger->findChild<QProgressBar *>(u"p3"_s);
+    for (int valor : {0, 50, 100}) {
+        barra->setValue(valor);
+        const double c = contrasteDoTexto(barra);
+        QVERIFY2(c >= 4.5, qPrintable(u"%1%: contraste %2"_s.arg(valor).arg(c)));
     }
 }
 

@@ -422,21 +422,21 @@ void vinculos(Municipio &m)
         const char16_t *nome, *grupo, *codigo, *tce, *descricao, *finalidade, *tipo;
     };
     static const V kV[] = {
-        {u"LIVRE", u"001", u"000", u"001000000", u"Recursos Ordinários", u"Recursos livres para aplicação em qualquer despesa", u"1 - Não Vinculado"},
-        {u"MDE", u"001", u"020", u"002000000", u"Receitas de Impostos - Manutenção e Desenvolvimento do Ensino", u"Aplicação mínima de 25% das receitas de impostos na educação", u"2 - Vinculado"},
-        {u"SAUDE15", u"001", u"040", u"004000000", u"Receitas de Impostos - Ações e Serviços Públicos de Saúde", u"Aplicação mínima de 15% das receitas de impostos na saúde", u"2 - Vinculado"},
-        {u"FUNDEB70", u"019", u"070", u"003100000", u"FUNDEB - Remuneração dos Profissionais do Magistério", u"Remuneração dos profissionais do magistério em efetivo exercício", u"2 - Vinculado"},
-        {u"FUNDEB30", u"019", u"030", u"003200000", u"FUNDEB - Outras Despesas", u"Demais despesas de manutenção e desenvolvimento da educação básica", u"2 - Vinculado"},
-        {u"SUS", u"014", u"000", u"005000000", u"Transferências Fundo a Fundo do SUS", u"Custeio das ações e serviços de saúde", u"2 - Vinculado"},
-        {u"FNAS", u"029", u"000", u"006000000", u"Transferências do Fundo Nacional de Assistência Social", u"Serviços socioassistenciais da proteção social básica", u"2 - Vinculado"},
-        {u"RPPS", u"050", u"000", u"007000000", u"Recursos do Regime Próprio de Previdência Social", u"Pagamento de benefícios previdenciários e taxa de administração", u"2 - Vinculado"},
-        {u"FNDE", u"022", u"000", u"009000000", u"Transferências do FNDE (PNAE e PNATE)", u"Alimentação e transporte escolar", u"2 - Vinculado"},
-        {u"SALEDU", u"020", u"000", u"009100000", u"Salário-Educação", u"Financiamento de programas da educação básica", u"2 - Vinculado"},
-        {u"CONV_U", u"091", u"000", u"008000000", u"Convênios com a União", u"Execução do objeto dos convênios firmados com a União", u"2 - Vinculado"},
-        {u"CONV_E", u"092", u"000", u"008100000", u"Convênios com o Estado", u"Execução do objeto dos convênios firmados com o Estado", u"2 - Vinculado"},
-        {u"COSIP", u"010", u"000", u"001100000", u"Contribuição para o Custeio da Iluminação Pública", u"Custeio do serviço de iluminação pública", u"2 - Vinculado"},
+        {u"LIVRE", u"001", u"000", u"001000000", u"Recursos Ordinários", u"Recursos livres para aplicação em qualquer despesa", u"3 - Municipal"},
+        {u"MDE", u"001", u"020", u"002000000", u"Receitas de Impostos - Manutenção e Desenvolvimento do Ensino", u"Aplicação mínima de 25% das receitas de impostos na educação", u"3 - Municipal"},
+        {u"SAUDE15", u"001", u"040", u"004000000", u"Receitas de Impostos - Ações e Serviços Públicos de Saúde", u"Aplicação mínima de 15% das receitas de impostos na saúde", u"3 - Municipal"},
+        {u"FUNDEB70", u"019", u"070", u"003100000", u"FUNDEB - Remuneração dos Profissionais do Magistério", u"Remuneração dos profissionais do magistério em efetivo exercício", u"2 - Estadual"},
+        {u"FUNDEB30", u"019", u"030", u"003200000", u"FUNDEB - Outras Despesas", u"Demais despesas de manutenção e desenvolvimento da educação básica", u"2 - Estadual"},
+        {u"SUS", u"014", u"000", u"005000000", u"Transferências Fundo a Fundo do SUS", u"Custeio das ações e serviços de saúde", u"1 - Federal"},
+        {u"FNAS", u"029", u"000", u"006000000", u"Transferências do Fundo Nacional de Assistência Social", u"Serviços socioassistenciais da proteção social básica", u"1 - Federal"},
+        {u"RPPS", u"050", u"000", u"007000000", u"Recursos do Regime Próprio de Previdência Social", u"Pagamento de benefícios previdenciários e taxa de administração", u"3 - Municipal"},
+        {u"FNDE", u"022", u"000", u"009000000", u"Transferências do FNDE (PNAE e PNATE)", u"Alimentação e transporte escolar", u"1 - Federal"},
+        {u"SALEDU", u"020", u"000", u"009100000", u"Salário-Educação", u"Financiamento de programas da educação básica", u"1 - Federal"},
+        {u"CONV_U", u"091", u"000", u"008000000", u"Convênios com a União", u"Execução do objeto dos convênios firmados com a União", u"1 - Federal"},
+        {u"CONV_E", u"092", u"000", u"008100000", u"Convênios com o Estado", u"Execução do objeto dos convênios firmados com o Estado", u"2 - Estadual"},
+        {u"COSIP", u"010", u"000", u"001100000", u"Contribuição para o Custeio da Iluminação Pública", u"Custeio do serviço de iluminação pública", u"3 - Municipal"},
         // planted fault: a court resource code without its purpose
-        {u"OUTROS", u"099", u"000", u"009900000", u"Outros Recursos Vinculados", nullptr, u"2 - Vinculado"},
+        {u"OUTROS", u"099", u"000", u"009900000", u"Outros Recursos Vinculados", nullptr, u"3 - Municipal"},
     };
     const Tabela vc(u"VINCODIGO"_s, {u"VINGRUPO"_s, u"VINCODIGO"_s, u"VINCODIGONOME"_s, u"CLASSE"_s, u"VINCULO_TCE"_s});
     const Tabela tg(u"TCEAL_GRUPO"_s, {u"GRUPO"_s, u"DESCRICAO"_s, u"TCE"_s, u"DESDOBRA"_s});
