@@ -154,7 +154,7 @@ int main(int argc, char **argv)
         for (int rodada = 1; rodada <= 2; ++rodada) {
             int i = 0;
             for (const EntradaGerador &e : tabelaGeradores()) {
-                if (!kGeradores.contains(e.nome) || !e.disponivel() || !e.chamadoPor(*referencia))
+                if (!kGeradores.contains(e.nome) || !e.chamadoPor(*referencia))
                     continue;
                 const DefinicaoArquivo &d = e.definicao();
                 QElapsedTimer t;

@@ -21,7 +21,7 @@ QList<const DefinicaoArquivo *> definicoesDa(const Referencia &r)
 {
     QList<const DefinicaoArquivo *> lista;
     for (Bloco b : {Bloco::Primeiro, Bloco::Segundo})
-        for (const EntradaGerador &e : geradoresDaReferencia(r, b, true))
+        for (const EntradaGerador &e : geradoresDaReferencia(r, b))
             lista << &e.definicao();
     return lista;
 }
@@ -30,7 +30,7 @@ QList<const DefinicaoArquivo *> definicoesDa(const Referencia &r)
 const DefinicaoArquivo *definicaoPorNome(const QString &nome)
 {
     for (const EntradaGerador &e : tabelaGeradores())
-        if (e.disponivel() && e.definicao().arquivo == nome)
+        if (e.definicao().arquivo == nome)
             return &e.definicao();
     return nullptr;
 }

@@ -104,8 +104,8 @@ bool Gerador::valida(const Pedido &pedido)
     p.entidade = pedido.entidade;
     p.periodo = periodoDaReferencia(p.referencia, p.ano);
     // One part per file this run makes, so the bar ends full whatever is built.
-    visao().defineTotalGeral(int(geradoresDaReferencia(p.referencia, Bloco::Primeiro, true).size()
-                                 + geradoresDaReferencia(p.referencia, Bloco::Segundo, true).size()));
+    visao().defineTotalGeral(int(geradoresDaReferencia(p.referencia, Bloco::Primeiro).size()
+                                 + geradoresDaReferencia(p.referencia, Bloco::Segundo).size()));
 
     p.pasta = pedido.pasta;
     if (p.pasta.trimmed().isEmpty()) {
@@ -116,13 +116,6 @@ bool Gerador::valida(const Pedido &pedido)
     if (!QFileInfo(p.pasta).isDir()) {
         mostraMensagem(u"Local onde o Arquivo será gerado Inexistente!"_s, u"Atenção"_s, Icone::Aviso);
         visao().escolhePasta();
-        return false;
-    }
-
-    // A file that needs a list no built generator prepares would be written wrong.
-    const QString faltante = dependenciaFaltante(p.referencia);
-    if (!faltante.isEmpty()) {
-        mostraMensagem(faltante, u"Geração Interrompida!!!"_s, Icone::Erro);
         return false;
     }
 
@@ -251,7 +244,7 @@ Gerador::Resultado Gerador::executa(const Pedido &pedido)
 
 void Gerador::geraBloco(Execucao &execucao, Bloco bloco)
 {
-    for (const EntradaGerador &e : geradoresDaReferencia(m_parametros.referencia, bloco, true)) {
+    for (const EntradaGerador &e : geradoresDaReferencia(m_parametros.referencia, bloco)) {
         if (cancelado())
             return;
         m_iniciados.insert(e.definicao().arquivo);

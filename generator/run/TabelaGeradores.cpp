@@ -103,20 +103,20 @@ const QList<EntradaGerador> &tabelaGeradores()
     return tabela;
 }
 
-QList<EntradaGerador> geradoresDaReferencia(const Referencia &r, Bloco bloco, bool soDisponiveis)
+QList<EntradaGerador> geradoresDaReferencia(const Referencia &r, Bloco bloco)
 {
     QList<EntradaGerador> lista;
     for (const EntradaGerador &e : tabelaGeradores()) {
-        if (e.bloco == bloco && e.chamadoPor(r) && (!soDisponiveis || e.disponivel()))
+        if (e.bloco == bloco && e.chamadoPor(r))
             lista.append(e);
     }
     return lista;
 }
 
-QStringList nomesGeradores(const Referencia &r, Bloco bloco, bool soDisponiveis)
+QStringList nomesGeradores(const Referencia &r, Bloco bloco)
 {
     QStringList nomes;
-    for (const EntradaGerador &e : geradoresDaReferencia(r, bloco, soDisponiveis))
+    for (const EntradaGerador &e : geradoresDaReferencia(r, bloco))
         nomes.append(e.nome);
     return nomes;
 }
@@ -128,20 +128,13 @@ QString dependenciaFaltante(const QList<EntradaGerador> &ordem)
         for (Produto p : e.precisa) {
             if (!prontos.contains(p)) {
                 return u"O arquivo de "_s + e.nome + u" precisa da "_s + nomeProduto(p)
-                    + u", que nenhum arquivo gerado antes dele prepara nesta versão do programa.\r"_s
-                    + u"A geração foi interrompida para não gravar arquivos incompletos."_s;
+                    + u", que nenhum arquivo gerado antes dele prepara."_s;
             }
         }
         for (Produto p : e.produz)
             prontos.insert(p);
     }
     return QString();
-}
-
-QString dependenciaFaltante(const Referencia &r)
-{
-    return dependenciaFaltante(geradoresDaReferencia(r, Bloco::Primeiro, true)
-                               + geradoresDaReferencia(r, Bloco::Segundo, true));
 }
 
 } // namespace vedev

@@ -28,27 +28,23 @@ struct EntradaGerador {
     QString nome;                 // the generator's name ("Orgao", "Unidade", ...)
     Bloco bloco = Bloco::Primeiro;
     unsigned remessas = 0;        // Remessas flags
-    // The file's definition; null while the generator is not part of this build.
-    const DefinicaoArquivo &(*definicao)() = nullptr;
+    const DefinicaoArquivo &(*definicao)() = nullptr; // the file's definition
     QList<Produto> produz = {};   // prepared here for later generators of the run
     QList<Produto> precisa = {};  // must have been prepared earlier in the run
 
     bool chamadoPor(const Referencia &r) const;
-    bool disponivel() const { return definicao != nullptr; }
 };
 
 // Every generator of the remittance, in calling order.
 const QList<EntradaGerador> &tabelaGeradores();
 
-// The generators of one block for a reference, in calling order. With
-// `soDisponiveis` only those built into this program.
-QList<EntradaGerador> geradoresDaReferencia(const Referencia &r, Bloco bloco, bool soDisponiveis = false);
-QStringList nomesGeradores(const Referencia &r, Bloco bloco, bool soDisponiveis = false);
+// The generators of one block for a reference, in calling order.
+QList<EntradaGerador> geradoresDaReferencia(const Referencia &r, Bloco bloco);
+QStringList nomesGeradores(const Referencia &r, Bloco bloco);
 
-// Empty when every generator of `ordem` finds what it needs made by one
-// before it; otherwise the message that stops the run.
+// The table's own rule, which its test holds it to: empty when every
+// generator of `ordem` finds what it needs made by one before it; otherwise
+// which one lacks what.
 QString dependenciaFaltante(const QList<EntradaGerador> &ordem);
-// The same for the built generators a reference calls, in calling order.
-QString dependenciaFaltante(const Referencia &r);
 
 } // namespace vedev

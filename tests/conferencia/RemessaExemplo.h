@@ -109,7 +109,7 @@ inline void escreveRemessaExemplo(const QString &pasta)
                                  {u"dataGeracao"_s, u"2014-03-05"_s}, {u"sistema"_s, u"05"_s}}}},
     };
     for (Bloco b : {Bloco::Primeiro, Bloco::Segundo}) {
-        for (const EntradaGerador &e : geradoresDaReferencia(Referencia::bimestre(1), b, true)) {
+        for (const EntradaGerador &e : geradoresDaReferencia(Referencia::bimestre(1), b)) {
             const DefinicaoArquivo &def = e.definicao();
             QFile f(pasta + u'/' + def.arquivo);
             if (f.open(QIODevice::WriteOnly))

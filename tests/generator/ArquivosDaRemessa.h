@@ -12,7 +12,7 @@ inline QStringList arquivosDaRemessa(const Referencia &r)
 {
     QStringList arquivos;
     for (Bloco b : {Bloco::Primeiro, Bloco::Segundo})
-        for (const EntradaGerador &e : geradoresDaReferencia(r, b, true))
+        for (const EntradaGerador &e : geradoresDaReferencia(r, b))
             arquivos << e.definicao().arquivo;
     return arquivos;
 }

@@ -91,7 +91,7 @@ void TstFiltroEntidade::mesmasLinhas()
     int comparadas = 0, noEnunciado = 0, separadas = 0;
     for (const Referencia &r : Referencia::todas()) {
         for (Bloco b : {Bloco::Primeiro, Bloco::Segundo}) {
-            for (const EntradaGerador &e : geradoresDaReferencia(r, b, true)) {
+            for (const EntradaGerador &e : geradoresDaReferencia(r, b)) {
                 for (qint64 entidade : {1, 2}) {
                     const ParametrosGeracao p = parametros(inst, r, entidade);
                     for (const QString &sql : e.definicao().todasInstrucoes(p)) {

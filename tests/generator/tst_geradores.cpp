@@ -239,8 +239,6 @@ static void contrato_data()
     QTest::addColumn<QString>("nome");
     QTest::addColumn<int>("referencia");
     for (const EntradaGerador &e : tabelaGeradores()) {
-        if (!e.disponivel())
-            continue;
         for (const Referencia &r : Referencia::todas()) {
             if (e.chamadoPor(r))
                 QTest::newRow(qPrintable(e.nome + u' ' + r.codigo())) << e.nome << r.numero();

@@ -202,12 +202,12 @@ void TstPeriodo::tabelaCompleta()
     QCOMPARE(tabelaGeradores().size(), 36);
     // The generators of this build, in the order a budget run calls them.
     // The generators of this build, in the order a budget run calls them.
-    QCOMPARE(nomesGeradores(ref(u"00"_s), Bloco::Primeiro, true) + nomesGeradores(ref(u"00"_s), Bloco::Segundo, true),
+    QCOMPARE(nomesGeradores(ref(u"00"_s), Bloco::Primeiro) + nomesGeradores(ref(u"00"_s), Bloco::Segundo),
              (QStringList{u"Orgao"_s, u"Unidade"_s, u"Funcao"_s, u"SubFuncao"_s, u"Programa"_s, u"ProjAtiv"_s,
                           u"RecursoVinculado"_s, u"RubricaDespesa"_s, u"ContaReceita"_s, u"Convenio"_s,
                           u"DividaConsolidada"_s, u"Precatorio"_s, u"LeisOrcamentarias"_s, u"PPA"_s, u"LOAReceita"_s,
                           u"LOADespesa"_s, u"MetasFiscaisAnexoI"_s, u"InfoRemessa"_s}));
-    QCOMPARE(nomesGeradores(ref(u"08"_s), Bloco::Primeiro, true) + nomesGeradores(ref(u"08"_s), Bloco::Segundo, true),
+    QCOMPARE(nomesGeradores(ref(u"08"_s), Bloco::Primeiro) + nomesGeradores(ref(u"08"_s), Bloco::Segundo),
              (QStringList{u"Orgao"_s, u"Unidade"_s, u"Funcao"_s, u"SubFuncao"_s, u"Programa"_s, u"ProjAtiv"_s,
                           u"RecursoVinculado"_s, u"RubricaDespesa"_s, u"ContaReceita"_s, u"Convenio"_s,
                           u"DividaConsolidada"_s, u"Precatorio"_s, u"Credor"_s, u"AlteracoesLeis"_s,
@@ -216,15 +216,13 @@ void TstPeriodo::tabelaCompleta()
     // Every built generator writes the file its definition names, and no two the same.
     QSet<QString> arquivos;
     for (const EntradaGerador &e : tabelaGeradores()) {
-        if (!e.disponivel())
-            continue;
         const QString arquivo = e.definicao().arquivo;
         QVERIFY2(!arquivos.contains(arquivo), qPrintable(arquivo));
         arquivos.insert(arquivo);
     }
 }
 
-// In the whole table, whatever is built today, nothing runs before what it needs.
+// In the whole table nothing runs before what it needs.
 void TstPeriodo::dependencias_data()
 {
     QTest::addColumn<int>("numero");
@@ -239,7 +237,6 @@ void TstPeriodo::dependencias()
     const QList<EntradaGerador> todos =
         geradoresDaReferencia(r, Bloco::Primeiro) + geradoresDaReferencia(r, Bloco::Segundo);
     QCOMPARE(vedev::dependenciaFaltante(todos), QString());
-    QCOMPARE(vedev::dependenciaFaltante(r), QString()); // the generators of this build
 }
 
 // A consumer whose producer is not there stops the run with a message naming it.

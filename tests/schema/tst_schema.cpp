@@ -104,8 +104,6 @@ QList<Statement> statementsOfTheCode()
 {
     QList<Statement> out;
     for (const EntradaGerador &e : tabelaGeradores()) {
-        if (!e.disponivel())
-            continue;
         for (const Referencia &r : Referencia::todas()) {
             if (!e.chamadoPor(r))
                 continue;
