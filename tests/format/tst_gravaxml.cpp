@@ -21,10 +21,7 @@ namespace {
 
 QByteArray esperado(const QString &nome)
 {
-    QFile f(test::sourceDir() + u"/tests/data/format/"_s + nome);
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("missing expected file %s", qPrintable(nome));
-    return f.readAll();
+    return test::arquivoDeDados(u"format/"_s + nome);
 }
 
 QByteArray le(const QString &caminho)

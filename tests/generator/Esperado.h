@@ -4,8 +4,6 @@
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TestSupport.h"
 
-#include <QDate>
-#include <QFile>
 #include <QStringList>
 
 namespace vedev::test {
@@ -13,13 +11,7 @@ namespace vedev::test {
 // The bytes of tests/data/generator/<nome>; "@HOJE@" stands for today as yyyy-mm-dd.
 inline QByteArray esperado(const QString &nome)
 {
-    using namespace Qt::StringLiterals;
-    QFile f(sourceDir() + u"/tests/data/generator/"_s + nome);
-    if (!f.open(QIODevice::ReadOnly))
-        return "arquivo esperado ausente: " + nome.toUtf8();
-    QByteArray b = f.readAll();
-    b.replace("@HOJE@", QDate::currentDate().toString(u"yyyy-MM-dd"_s).toLatin1());
-    return b;
+    return arquivoDeDados(QStringLiteral("generator/") + nome);
 }
 
 inline void executa(TempDatabase &db, const QStringList &instrucoes)

@@ -20,8 +20,7 @@ using namespace Qt::StringLiterals;
 // An expected file of the revenue tests.
 inline QByteArray esperadoReceitas(const QString &nome)
 {
-    QFile f(sourceDir() + u"/tests/data/generator/receitas/"_s + nome);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : "arquivo esperado ausente: " + nome.toUtf8();
+    return arquivoDeDados(u"generator/receitas/"_s + nome);
 }
 
 // The revenue-heading file, then `definicao`, in one run as the driver calls them.

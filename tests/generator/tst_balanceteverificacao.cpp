@@ -3,7 +3,7 @@
 // and the file nets the balances, applies the two emission rules and writes
 // the two trial balances of the closing remittances.
 #include "files/accounting/BalanceteVerificacao.h"
-#include "tests/generator/ArquivoEsperado.h"
+#include "tests/generator/Esperado.h"
 #include "tests/generator/Instalacao.h"
 #include "tests/generator/UmGerador.h"
 

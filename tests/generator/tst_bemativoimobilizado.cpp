@@ -2,7 +2,7 @@
 // the percentage, the entity filter of the 7th remittance, and the checks on
 // the administrative unit (the one on its entity now finds its rows).
 #include "files/accounting/BemAtivoImobilizado.h"
-#include "tests/generator/ArquivoEsperado.h"
+#include "tests/generator/Esperado.h"
 #include "tests/generator/Instalacao.h"
 #include "tests/generator/UmGerador.h"
 

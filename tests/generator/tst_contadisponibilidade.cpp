@@ -3,7 +3,7 @@
 // patterns, the type and classification checks, and the accounts an inner
 // join or a bank code with letters used to lose.
 #include "files/accounting/ContaDisponibilidade.h"
-#include "tests/generator/ArquivoEsperado.h"
+#include "tests/generator/Esperado.h"
 #include "tests/generator/Instalacao.h"
 #include "tests/generator/UmGerador.h"
 

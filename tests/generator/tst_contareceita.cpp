@@ -18,8 +18,7 @@ namespace {
 
 QByteArray esperado(const QString &nome)
 {
-    QFile f(test::sourceDir() + u"/tests/data/generator/receitas/"_s + nome);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : "arquivo esperado ausente: " + nome.toUtf8();
+    return test::esperadoReceitas(nome);
 }
 
 QString listaDeducoes(const Instalacao &inst)

@@ -51,8 +51,7 @@ const QHash<QString, Definicao> &definicoes()
 
 QByteArray esperado(const QString &nome)
 {
-    QFile f(test::sourceDir() + u"/tests/data/generator/execucao/"_s + nome);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : "arquivo esperado ausente: " + nome.toUtf8();
+    return test::arquivoDeDados(u"generator/execucao/"_s + nome);
 }
 
 // The records of a remittance file: element -> value, one map per record.

@@ -8,7 +8,7 @@
 #include "generator/run/Gerador.h"
 #include "generator/run/TabelaGeradores.h"
 #include "tests/generator/ArquivosDaRemessa.h"
-#include "tests/generator/ArquivoEsperado.h"
+#include "tests/generator/Esperado.h"
 #include "tests/generator/Instalacao.h"
 #include "tests/generator/UmGerador.h"
 #include "tests/generator/VisaoGravadora.h"

@@ -5,7 +5,7 @@
 #include "files/accounting/MovimentoContabil.h"
 #include "files/accounting/NumeracaoLancamentos.h"
 #include "generator/core/TransacaoUnica.h"
-#include "tests/generator/ArquivoEsperado.h"
+#include "tests/generator/Esperado.h"
 #include "tests/generator/Instalacao.h"
 #include "tests/generator/UmGerador.h"
 

@@ -3,6 +3,7 @@
 #include "base/Errors.h"
 #include "db/RecordSet.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 
@@ -11,6 +12,16 @@ using namespace Qt::StringLiterals;
 namespace vedev::test {
 
 QString sourceDir() { return QStringLiteral(VEDEV_SOURCE_DIR); }
+
+QByteArray arquivoDeDados(const QString &relativo)
+{
+    QFile f(sourceDir() + QStringLiteral("/tests/data/") + relativo);
+    if (!f.open(QIODevice::ReadOnly))
+        return "arquivo esperado ausente: " + relativo.toUtf8();
+    QByteArray b = f.readAll();
+    b.replace("@HOJE@", QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1());
+    return b;
+}
 
 QStringList textos(const MensageiroGravador &g)
 {

@@ -13,6 +13,11 @@ namespace vedev::test {
 // Folder of the project's sources (db/schema, tests/data, ...).
 QString sourceDir();
 
+// The bytes of tests/data/<relativo>, "@HOJE@" standing for today as
+// yyyy-mm-dd; a text saying so when the file is missing (it then differs
+// from whatever it is compared with).
+QByteArray arquivoDeDados(const QString &relativo);
+
 // The texts of the messages a recorder kept, in order.
 QStringList textos(const MensageiroGravador &g);
 
