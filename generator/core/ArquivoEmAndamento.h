@@ -1,5 +1,5 @@
 #pragma once
-// One remittance file from start to finish (CRIAR_ARQ ... Fecha_arq): the
+// One remittance file from start to finish: the
 // status row, the empty record set, the rows walked with events, the row's bar
 // and the cancel test, the problems logged against the file, and the writing.
 // Leaving its scope without `finaliza` leaves the file unfinished, as a
@@ -14,7 +14,8 @@ namespace vedev {
 
 class ArquivoEmAndamento {
 public:
-    // CRIAR_ARQ (nothing when the cancel flag is set) and the record set recreated empty.
+    // The file started: its status row (nothing when the cancel flag is set)
+    // and its record set recreated empty.
     ArquivoEmAndamento(Execucao &execucao, const DefinicaoArquivo &definicao);
     ~ArquivoEmAndamento();
     ArquivoEmAndamento(const ArquivoEmAndamento &) = delete;
@@ -56,7 +57,7 @@ public:
 
     void LOG(Gravidade tipo, const QString &problema, const QString &correcao);
 
-    // Fecha_arq: debug copy, the XML written, the status row filled, the
+    // The file finished: debug copy, the XML written, the status row filled, the
     // overall bar advanced. Nothing when the cancel flag is set (false): the
     // file stays unfinished. `registros` is the count the row shows; -1: the
     // record set's rows.

@@ -16,7 +16,7 @@
 
 namespace vedev {
 
-// The remittance record sets, one per file, kept between runs (TACP).
+// The remittance record sets, one per file, kept between runs.
 class ConjuntosRemessa {
 public:
     db::RecordSet &conjunto(const QString &nome);
@@ -55,7 +55,7 @@ public:
     bool depuracao() const { return m_servicos.depuracao; }
     const QString &pastaDepuracao() const { return m_servicos.pastaDepuracao; }
 
-    // Tipo_Arq: the file type the status list shows for files of the current block.
+    // The file type the status list shows for files of the current block.
     const QString &tipoArquivo() const { return m_tipoArquivo; }
     void defineTipoArquivo(const QString &tipo) { m_tipoArquivo = tipo; }
 
