@@ -1,6 +1,7 @@
 #include "files/execution/CamposExecucao.h"
 
 #include "format/Formata.h"
+#include "generator/core/ConferenciaRecusada.h"
 #include "generator/core/ParametrosGeracao.h"
 
 using namespace Qt::StringLiterals;
@@ -46,9 +47,11 @@ void registraDescartes(ArquivoEmAndamento &arquivo, const QList<Descarte> &desca
 {
     const ParametrosGeracao &p = arquivo.parametros();
     for (const Descarte &d : descartes) {
-        const auto rs = abreFiltrado(arquivo.execucao().conexao(), d.sql, filtro, p.entidade);
-        while (rs->next())
-            arquivo.LOG(Gravidade::Indicativo, d.problema(rs->row()), d.correcao);
+        fazConferencia(arquivo, d.conferencia, [&] {
+            const auto rs = abreFiltrado(arquivo.execucao().conexao(), d.sql, filtro, p.entidade);
+            while (rs->next())
+                arquivo.LOG(Gravidade::Indicativo, d.problema(rs->row()), d.correcao);
+        });
     }
 }
 

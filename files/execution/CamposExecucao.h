@@ -35,10 +35,12 @@ struct Descarte {
     QString sql;                                          // returns EMPRESA for the entity filter
     std::function<QString(const db::RecordSet &)> problema; // text of the current row
     QString correcao;
+    QString conferencia; // what the check looks for, named in the line logged when the database refuses it
 };
 
 // Runs each check without touching the query routine's result, keeping the
-// chosen entity's rows when `filtro` is on, and logs them.
+// chosen entity's rows when `filtro` is on, and logs them. A check the
+// database refuses is logged as not made; the file goes on.
 void registraDescartes(ArquivoEmAndamento &arquivo, const QList<Descarte> &descartes, bool filtro);
 
 // The shared loop (one record per row of `consulta`) followed by the checks,

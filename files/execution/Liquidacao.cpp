@@ -67,6 +67,7 @@ void gera(Execucao &execucao, const DefinicaoArquivo &definicao)
                    + u"): a liquidação ficou fora do arquivo"_s;
         },
         u"Altere o empenho e informe um credor que exista no cadastro de credores!!!"_s,
+        u"as liquidações de empenhos sem credor cadastrado"_s,
     };
     geraComDescartes(execucao, definicao, {semCredor});
 }

@@ -124,6 +124,7 @@ void gera(Execucao &execucao, const DefinicaoArquivo &definicao)
                    + r.text(u"ORDEM") + u")"_s;
         },
         u"Confira qual ordem de pagamento a anulação estorna e, se não for a de menor número, refaça a anulação na ordem correta!!!"_s,
+        u"as anulações de pagamentos feitos por várias ordens"_s,
     };
     geraComDescartes(execucao, definicao, {variasOrdens});
 }

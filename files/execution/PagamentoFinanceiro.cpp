@@ -102,6 +102,7 @@ void gera(Execucao &execucao, const DefinicaoArquivo &definicao)
                    + motivo(r.text(u"MOTIVO").trimmed(), r);
         },
         u"Acerte o cadastro apontado (vínculo da ficha, conta bancária, ordem de pagamento ou número do cheque) e gere o arquivo de novo!!!"_s,
+        u"os pagamentos deixados fora do arquivo"_s,
     };
     geraComDescartes(execucao, definicao, {fora});
 }
