@@ -138,7 +138,7 @@ const DefinicaoArquivo &arquivoPagamento()
         .arquivo = u"Pagamento.xml"_s,
         .campos = {
             {.elemento = u"numeroEmpenho"_s, .largura = 13, .formato = Formato::Literal,
-             .valor = [](const LinhaOrigem &l) { return chaveEmpenho(l, u"anoempenho", u"mesempenho", u"numempenho"); }},
+             .valor = [](const LinhaOrigem &l) { return chaveEmpenhoListada(l, u"anoempenho", u"mesempenho", u"numempenho", FormaChave::Propria); }},
             {.elemento = u"numeroPagamento"_s, .largura = 13,
              .valor = [](const LinhaOrigem &l) { return chaveAnoNumero(l, u"anoPagamento", u"NumPagamento"); }},
             {.elemento = u"numeroLiquidacao"_s, .largura = 13,
@@ -153,7 +153,7 @@ const DefinicaoArquivo &arquivoPagamento()
         },
         .consulta = [](const ParametrosGeracao &p) { return Consulta{sqlPagamentos(p), true}; },
         .gera = &gera,
-        .instrucoes = [](const ParametrosGeracao &p) { return QStringList{sqlPagamentos(p), sqlAnulacaoVariasOrdens(p)}; },
+        .instrucoes = [](const ParametrosGeracao &p) { return QStringList{sqlPagamentos(p), sqlAnulacaoVariasOrdens(p), instrucaoChavesEmpenho()}; },
     };
     return definicao;
 }

@@ -117,7 +117,7 @@ const DefinicaoArquivo &arquivoPagamentoFinanceiro()
         .campos = {
             {.elemento = u"idRecursoVinculado"_s, .largura = 20, .tamanho = 9, .coluna = u"codrecvinculado"_s},
             {.elemento = u"numeroEmpenho"_s, .largura = 13,
-             .valor = [](const LinhaOrigem &l) { return chaveEmpenho(l, u"anoempenho", u"mesempenho", u"numempenho"); }},
+             .valor = [](const LinhaOrigem &l) { return chaveEmpenhoListada(l, u"anoempenho", u"mesempenho", u"numempenho", FormaChave::Propria); }},
             {.elemento = u"numeroPagamento"_s, .largura = 13,
              .valor = [](const LinhaOrigem &l) { return chaveAnoNumero(l, u"anoPagamento", u"NumPagamento"); }},
             {.elemento = u"numeroRegistro"_s, .largura = 13,
@@ -133,7 +133,7 @@ const DefinicaoArquivo &arquivoPagamentoFinanceiro()
         },
         .consulta = [](const ParametrosGeracao &p) { return Consulta{sqlFinanceiro(p), true}; },
         .gera = &gera,
-        .instrucoes = [](const ParametrosGeracao &p) { return QStringList{sqlFinanceiro(p), sqlFora(p)}; },
+        .instrucoes = [](const ParametrosGeracao &p) { return QStringList{sqlFinanceiro(p), sqlFora(p), instrucaoChavesEmpenho()}; },
     };
     return definicao;
 }
