@@ -4,6 +4,9 @@
 // expected files of tests/data/generator/execucao; the commitment key across
 // the files of the year; the trial balance's totals against the files.
 #include "base/Errors.h"
+#include "base/MotivoErro.h"
+#include "errors/core/AppException.h"
+#include "generator/core/ConferenciaRecusada.h"
 #include "db/Value.h"
 #include "files/accounting/BalanceteDespesa.h"
 #include "files/execution/ComprovanteLiquidacao.h"
@@ -124,6 +127,7 @@ private slots:
     void financeiroNaoMultiplicaPagamentos();
     void chaveDoPaiNosArquivos_data();
     void chaveDoPaiNosArquivos();
+    void conferenciaRecusada();
 };
 
 void TstExecucao::arquivo_data()
@@ -259,6 +263,27 @@ void TstExecucao::chaveDoPaiNosArquivos()
             QCOMPARE(doReforco[0].value(u"data"_s), dia.toString(u"yyyy-MM-dd"_s));
         }
     }
+}
+
+// An installation without a column that only the check of dropped transfer
+// entries reads (the cash entry's account): the file is written as always
+// and one Indicativo line says that the check was not made, and why.
+void TstExecucao::conferenciaRecusada()
+{
+    defineTradutorMotivo(&motivoAppException);
+    Instalacao inst;
+    test::preencheExecucao(inst);
+    inst.db.exec(u"ALTER TABLE ORDCAI DROP CONTA"_s);
+    UmGerador h(inst, referencia(u"01"_s), 1);
+    const QByteArray bytes = h.gera(arquivoTransferencia());
+    QCOMPARE(bytes, esperado(u"Transferencia_01.xml"_s));
+    QCOMPARE(h.linhasLog(),
+             QStringList{u"Transferencia.xml|Indicativo|"_s
+                         + problemaConferenciaRecusada(u"os lançamentos de transferência deixados fora do arquivo"_s,
+                                                       u"O Campo \"O.CONTA\" não foi encontrado na tabela !!"_s)});
+    QCOMPARE(h.log.registros().text(u"CORRECAO"), correcaoConferenciaRecusada());
+    QCOMPARE(h.visao.linhas.size(), 1);
+    QCOMPARE(h.visao.linhas[0].status, u"Arquivo com Erros Indicativos"_s);
 }
 
 // Over the six bimesters of the year, every commitment that a settlement,
