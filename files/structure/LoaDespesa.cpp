@@ -39,9 +39,28 @@ QString instrucaoSemVinculo(const ParametrosGeracao &p)
         + u" ORDER BY A.ORGAO, A.UNIDADE, A.FUNCAO, A.SUBFUNCAO, A.PROGRAMA, A.PROJATIV, A.CATEC, A.DOTAC"_s;
 }
 
+// The budget line by its classification: "da unidade 0201, ação 04.122.0001.2001, elemento 3.3.90.30.00",
+// leaving out what the line does not have.
+QString linhaOrcamento(const db::RecordSet &rs)
+{
+    QStringList acao;
+    for (const char16_t *c : {u"FUNCAO", u"SUBFUNCAO", u"PROGRAMA", u"PROJATIV"})
+        if (!rs.text(c).trimmed().isEmpty())
+            acao << rs.text(c).trimmed();
+    QStringList partes;
+    const QString unidade = rs.text(u"ORGAO").trimmed() + rs.text(u"UNIDADE").trimmed();
+    if (!unidade.isEmpty())
+        partes << u"da unidade "_s + unidade;
+    if (!acao.isEmpty())
+        partes << u"ação "_s + acao.join(u'.');
+    if (!rs.text(u"CATEC").trimmed().isEmpty())
+        partes << u"elemento "_s + rs.text(u"CATEC").trimmed();
+    return partes.isEmpty() ? u"sem classificação"_s : partes.join(u", "_s);
+}
+
 void confereSemVinculo(ArquivoEmAndamento &arquivo)
 {
-    fazConferencia(arquivo, u"as dotações de fichas sem vínculo cadastrado"_s, [&] {
+    fazConferencia(arquivo, u"as dotações sem vínculo cadastrado"_s, [&] {
         db::RecordSet rs = arquivo.execucao().conexao().query(instrucaoSemVinculo(arquivo.parametros()));
         for (rs.first(); !rs.eof(); rs.next()) {
             const db::Value &dotacao = rs.value(u"DOTAC");
@@ -50,9 +69,7 @@ void confereSemVinculo(ArquivoEmAndamento &arquivo)
             const bool semVinculo = grupo.trimmed().isEmpty() || codigo.trimmed().isEmpty();
             const QString vinculo = grupo + u"/"_s + codigo;
             arquivo.LOG(Gravidade::Impeditivo,
-                        u"Dotação "_s + rs.text(u"ORGAO") + rs.text(u"UNIDADE") + u" "_s + rs.text(u"FUNCAO") + u"."_s
-                            + rs.text(u"SUBFUNCAO") + u"."_s + rs.text(u"PROGRAMA") + u"."_s + rs.text(u"PROJATIV") + u" "_s
-                            + rs.text(u"CATEC") + u" (valor "_s + valorBr(d.units, d.scale)
+                        u"Dotação "_s + linhaOrcamento(rs) + u" (valor "_s + valorBr(d.units, d.scale)
                             + u") fica fora do arquivo LoaDespesa.xml: "_s
                             + (semVinculo ? u"a ficha não tem vínculo!!!"_s
                                           : u"o vínculo "_s + vinculo + u" não está cadastrado!!!"_s),

@@ -115,7 +115,7 @@ void TstGeradores::remessa_data()
                                       u"AlteracaoLei.xml|Impeditivo|Data da Lei de Alteração Orçamentária Não Preenchida!"_s};
     QTest::newRow("00") << u"00 - ORÇAMENTO"_s << u"ORC_INICIAL"_s << test::arquivosDaRemessa(Referencia::orcamento())
         << QStringList{semIdentificador} + semDatas
-               + QStringList{u"LoaDespesa.xml|Impeditivo|Dotação da Ficha 1 (valor 100,00) fica fora do arquivo "
+               + QStringList{u"LoaDespesa.xml|Impeditivo|Dotação da unidade 0201 (valor 100,00) fica fora do arquivo "
                              "LoaDespesa.xml: a ficha não tem vínculo!!!"_s};
     QTest::newRow("01") << u"01 - BIMESTRE"_s << u"BIM012014"_s << test::arquivosDaRemessa(Referencia::bimestre(1))
         << QStringList{semIdentificador} + alteracaoSemLei

@@ -98,7 +98,7 @@ void TstLoa::loaDespesa()
     test::guardaSeDiferente(obtido, esperado(u"LoaDespesa.xml"_s), u"LoaDespesa.xml"_s);
     QCOMPARE(obtido, esperado(u"LoaDespesa.xml"_s));
     QCOMPARE(h.linhasLog(),
-             QStringList{u"LoaDespesa.xml|Impeditivo|Dotação da Ficha 4 (valor 2.500,00) fica fora do arquivo "
+             QStringList{u"LoaDespesa.xml|Impeditivo|Dotação da unidade 0201, ação 12.361.0002.2002, elemento 3.1.90.11.00 (valor 2.500,00) fica fora do arquivo "
                          "LoaDespesa.xml: o vínculo 005/777 não está cadastrado!!!"_s});
     db::RecordSet log = h.log.registros();
     log.first();
