@@ -44,9 +44,8 @@ CREATE TABLE CONFIG_TOLM (
 
 /* Budget expense */
 
+/* The initial budget's lines; the suite keys them by columns the module never reads. */
 CREATE TABLE DESORC (
-    /* budget line number of the initial budget */
-    FICHA      INTEGER NOT NULL,
     EMPRESA    INTEGER NOT NULL,
     PODER      VARCHAR(2),
     ORGAO      VARCHAR(3),
@@ -58,8 +57,7 @@ CREATE TABLE DESORC (
     CATEC      VARCHAR(25),
     VINGRUPO   VARCHAR(3),
     VINCODIGO  VARCHAR(3),
-    DOTAC      NUMERIC(15,2),
-    CONSTRAINT PK_DESORC PRIMARY KEY (FICHA)
+    DOTAC      NUMERIC(15,2)
 );
 
 CREATE TABLE DESDIS (
@@ -202,15 +200,22 @@ CREATE TABLE DESPES (
 CREATE TABLE DESSUB (
     PKEMP   INTEGER NOT NULL,
     NUMSUB  INTEGER NOT NULL,
-    /* 'L' for a settlement or a settlement annulment; other kinds are the suite's */
-    TIPO    VARCHAR(1) DEFAULT 'L',
     NUMLIQ  INTEGER,
     NUMSUBA INTEGER,
-    DATAE   DATE,
-    VADEM   NUMERIC(15,2),
-    DOC     VARCHAR(40),
-    PRODU   BLOB SUB_TYPE TEXT,
     CONSTRAINT PK_DESSUB PRIMARY KEY (PKEMP, NUMSUB)
+);
+
+/* Settlements and their annulments. In the suite a view over the
+   sub-commitments; which of their columns it reads is the suite's business,
+   so here it stands as a table with the columns the module reads. */
+CREATE TABLE VIEWLIQ (
+    PKEMP  INTEGER NOT NULL,
+    NUMSUB INTEGER NOT NULL,
+    DATAE  DATE,
+    VADEM  NUMERIC(15,2),
+    DOC    VARCHAR(40),
+    PRODU  BLOB SUB_TYPE TEXT,
+    CONSTRAINT PK_VIEWLIQ PRIMARY KEY (PKEMP, NUMSUB)
 );
 
 CREATE TABLE DESPESAD (
@@ -334,14 +339,12 @@ CREATE TABLE RECORC_DEDUCOES (
     CONSTRAINT PK_RECORC_DEDUCOES PRIMARY KEY (CODRE_REF, FICHA)
 );
 
+/* Budget changes of revenue lines; the suite's key is not read here. */
 CREATE TABLE RECALP (
-    /* entry number of the revenue budget change */
-    NLANC       INTEGER NOT NULL,
     FICHA       INTEGER,
     FICHA_DEDUZ INTEGER,
     DTLAN       DATE,
-    VALOR       NUMERIC(15,2),
-    CONSTRAINT PK_RECALP PRIMARY KEY (NLANC)
+    VALOR       NUMERIC(15,2)
 );
 
 /* Planning */
@@ -473,13 +476,10 @@ CREATE TABLE CONDIA_TCE (
     CONSTRAINT PK_CONDIA_TCE PRIMARY KEY (SEQUENCIA)
 );
 
+/* Monthly balances: the module only asks whether a month was calculated. */
 CREATE TABLE CONPLA_TCE_MES (
     UG    INTEGER NOT NULL,
-    MES   SMALLINT NOT NULL,
-    BALCO VARCHAR(18) NOT NULL,
-    DEBIT NUMERIC(15,2),
-    CREDI NUMERIC(15,2),
-    CONSTRAINT PK_CONPLA_TCE_MES PRIMARY KEY (UG, MES, BALCO)
+    MES   SMALLINT NOT NULL
 );
 
 CREATE TABLE DESCON (
@@ -509,22 +509,19 @@ CREATE TABLE EXTRA (
     CONSTRAINT PK_EXTRA PRIMARY KEY (EXTRA)
 );
 
+/* Cash journal; its entry number is the suite's and is not read here. */
 CREATE TABLE ORDCAI (
-    /* entry number of the cash journal */
-    NLANC   INTEGER NOT NULL,
     CONTA   VARCHAR(12),
     DTLAN   DATE,
     DEBIT   NUMERIC(15,2) DEFAULT 0,
     CREDI   NUMERIC(15,2) DEFAULT 0,
     NOME    VARCHAR(100),
-    NTRANSF INTEGER,
-    CONSTRAINT PK_ORDCAI PRIMARY KEY (NLANC)
+    NTRANSF INTEGER
 );
 
 CREATE TABLE TRANSFERENCIA (
     NTRANSF       INTEGER NOT NULL,
     CONTAORIGEM   VARCHAR(12),
-    CONTADESTINO  VARCHAR(12),
     CONSTRAINT PK_TRANSFERENCIA PRIMARY KEY (NTRANSF)
 );
 
@@ -535,11 +532,9 @@ CREATE TABLE PLANO_TCE (
     CONSTRAINT PK_PLANO_TCE PRIMARY KEY (CONTA, ESPECIFIC)
 );
 
-/* Accounts grouped for the current-account details, by the suite's group code */
+/* Accounts grouped for the current-account details (the suite's group code is not read) */
 CREATE TABLE GRUPO (
-    GRUPO VARCHAR(10) NOT NULL,
-    CONTA VARCHAR(18) NOT NULL,
-    CONSTRAINT PK_GRUPO PRIMARY KEY (GRUPO, CONTA)
+    CONTA VARCHAR(18) NOT NULL
 );
 
 /* Fixed assets */
@@ -575,8 +570,8 @@ CREATE TABLE PT_CADPAT_EMPEN (
     CONSTRAINT PK_PT_CADPAT_EMPEN PRIMARY KEY (CODIGO_PTE)
 );
 
+/* Asset movements; the suite's movement key is not read here. */
 CREATE TABLE PT_MOVBEM (
-    CODIGO_MOV      INTEGER NOT NULL,
     CODIGO_PAT_MOV  INTEGER,
     CODIGO_SET_MOV  INTEGER,
     CODIGO_CPL_MOV  VARCHAR(18),
@@ -585,8 +580,7 @@ CREATE TABLE PT_MOVBEM (
     PERCENTUAL_MOV  NUMERIC(7,2),
     /* 'A' acquisition, 'R' revaluation or depreciation, 'B' write-off */
     TIPO_MOV        VARCHAR(1),
-    DEPRECIACAO_MOV VARCHAR(1),
-    CONSTRAINT PK_PT_MOVBEM PRIMARY KEY (CODIGO_MOV)
+    DEPRECIACAO_MOV VARCHAR(1)
 );
 
 /* Court-specific mappings kept by this module */

@@ -1,6 +1,7 @@
 #include "errors/core/AppException.h"
 
 #include "base/Errors.h"
+#include "base/MotivoErro.h"
 #include "errors/core/MensagemErroInterbase.h"
 #include "errors/core/TextoErro.h"
 
@@ -263,6 +264,15 @@ QList<RespostaErro> respostasAppException(const ErroCapturado &e, bool depurador
     return {};
 }
 
+QString motivoAppException(std::exception_ptr e)
+{
+    const ErroCapturado erro = classificaErro(e);
+    for (const RespostaErro &r : respostasAppException(erro, false))
+        if (!r.mensagem.texto.trimmed().isEmpty())
+            return r.mensagem.texto;
+    return erro.mensagem;
+}
+
 void TfrmAppException::AppException(const QObject *sender, std::exception_ptr e)
 {
     Q_UNUSED(sender);
@@ -293,9 +303,11 @@ namespace {
 TfrmAppException *g_tratador = nullptr;
 
 // The guard of every entry point hands its errors here as soon as this
-// handler is part of the program.
+// handler is part of the program, and the error log words the reasons of
+// refused statements as the handler would.
 const bool g_registrado = [] {
     defineTratadorExcecao(&trataExcecao);
+    defineTradutorMotivo(&motivoAppException);
     return true;
 }();
 } // namespace

@@ -38,6 +38,10 @@ ErroCapturado classificaErro(std::exception_ptr e);
 // The messages (and what follows them) for an error; empty when nothing is shown.
 QList<RespostaErro> respostasAppException(const ErroCapturado &e, bool depuradorAnexado);
 
+// The text the handler would show for the error (its first message), for
+// the error log; the error's own text when the handler shows nothing.
+QString motivoAppException(std::exception_ptr e);
+
 // Owner of the handler. Never shown; one instance lives until the program ends.
 class TfrmAppException {
 public:

@@ -1,4 +1,5 @@
 #include "files/accounting/MovimentoContabil.h"
+#include "generator/core/ConferenciaRecusada.h"
 
 #include "base/Errors.h"
 #include "files/accounting/NumeracaoLancamentos.h"
@@ -76,7 +77,8 @@ void gera(Execucao &execucao, const DefinicaoArquivo &definicao)
         arquivo.finalizaSemGravar();
         return;
     }
-    confereContas(arquivo, execucao.conexao());
+    fazConferencia(arquivo, u"as contas do diário fora do Plano de Contas do TCE"_s,
+                   [&] { confereContas(arquivo, execucao.conexao()); });
 
     db::Cursor &geral = arquivo.SQL(consulta(execucao.parametros()), true);
     const bool completo = arquivo.percorre(geral, [&](const LinhaOrigem &l) {

@@ -19,6 +19,23 @@ QString comZeros(const LinhaOrigem &l, QStringView coluna, int casas);
 // digits, the number with seven (4 + 2 + 7 characters).
 QString chaveEmpenho(const LinhaOrigem &l, QStringView ano, QStringView mes, QStringView numero);
 
+// Which commitment key a file's row computes: the movement's own year, month
+// and number (documents, payments, withholdings, payment accounts), or the
+// year and month that the settlement file takes from the parent with the
+// movement's own number.
+enum class FormaChave { Propria, AnoMesDoPai };
+
+// The commitment key of a settlement or payment row. The commitments file
+// lists a reinforcement, an annulment or an advance refund under its
+// parent's key (the parent's number, year and month), while the row's own
+// columns name the movement: such a key names no commitment record, so it is
+// replaced by the one the commitments file lists. Every other key is the
+// row's own (chaveEmpenho).
+QString chaveEmpenhoListada(const LinhaOrigem &l, QStringView ano, QStringView mes, QStringView numero, FormaChave forma);
+
+// The statement behind chaveEmpenhoListada, for the schema check.
+QString instrucaoChavesEmpenho();
+
 // A settlement or payment key: the year as the column gives it (empty when
 // missing) followed by the number with nine digits.
 QString chaveAnoNumero(const LinhaOrigem &l, QStringView ano, QStringView numero);
@@ -35,10 +52,12 @@ struct Descarte {
     QString sql;                                          // returns EMPRESA for the entity filter
     std::function<QString(const db::RecordSet &)> problema; // text of the current row
     QString correcao;
+    QString conferencia; // what the check looks for, named in the line logged when the database refuses it
 };
 
 // Runs each check without touching the query routine's result, keeping the
-// chosen entity's rows when `filtro` is on, and logs them.
+// chosen entity's rows when `filtro` is on, and logs them. A check the
+// database refuses is logged as not made; the file goes on.
 void registraDescartes(ArquivoEmAndamento &arquivo, const QList<Descarte> &descartes, bool filtro);
 
 // The shared loop (one record per row of `consulta`) followed by the checks,

@@ -108,7 +108,7 @@ const DefinicaoArquivo &arquivoComprovanteLiquidacao()
         .arquivo = u"ComprovanteLiquidacao.xml"_s,
         .campos = {
             {.elemento = u"numeroEmpenho"_s, .largura = 13,
-             .valor = [](const LinhaOrigem &l) { return chaveEmpenho(l, u"ANOEMPENHO", u"MESEMPENHO", u"NUMEMPENHO"); }},
+             .valor = [](const LinhaOrigem &l) { return chaveEmpenhoListada(l, u"ANOEMPENHO", u"MESEMPENHO", u"NUMEMPENHO", FormaChave::Propria); }},
             {.elemento = u"numeroLiquidacao"_s, .largura = 13,
              .valor = [](const LinhaOrigem &l) { return chaveAnoNumero(l, u"ANOLIQUIDACAO", u"NUMLIQUIDACAO"); }},
             {.elemento = u"tipoDocumento"_s, .largura = 1, .formato = Formato::Inteiro, .coluna = u"TIPODOCUMENTO"_s},
@@ -124,7 +124,7 @@ const DefinicaoArquivo &arquivoComprovanteLiquidacao()
         },
         .consulta = [](const ParametrosGeracao &p) { return Consulta{sqlComprovantes(p), true}; },
         .gera = &gera,
-        .instrucoes = [](const ParametrosGeracao &p) { return QStringList{sqlComprovantes(p)}; },
+        .instrucoes = [](const ParametrosGeracao &p) { return QStringList{sqlComprovantes(p), instrucaoChavesEmpenho()}; },
     };
     return definicao;
 }

@@ -1,4 +1,5 @@
 #include "files/execution/ConferenciasReceita.h"
+#include "generator/core/ConferenciaRecusada.h"
 
 #include "base/TextoBr.h"
 #include "generator/core/ArquivoEmAndamento.h"
@@ -119,75 +120,85 @@ void concluiArquivoReceita(ArquivoEmAndamento &arquivo, const std::function<bool
 
 void confereLancamentosSemReceita(ArquivoEmAndamento &arquivo, int ateMes, bool filtraEntidade)
 {
-    const ParametrosGeracao &p = arquivo.parametros();
-    const QString nomeArquivo = arquivo.definicao().arquivo;
-    for (const auto &[tabela, valor, oQue] :
-         {std::tuple{u"RECEIT"_s, u"VAREC"_s, u" lançamento(s) da Receita"_s},
-          std::tuple{u"RECALP"_s, u"VALOR"_s, u" alteração(ões) da Previsão da Receita"_s}}) {
-        if (tabela == u"RECALP" && !nomeArquivo.startsWith(u"Balancete"))
-            continue; // only the trial balance sums the budget changes
-        db::RecordSet rs = consulta(arquivo, semReceita(tabela, valor, ateMes, p.entidade, filtraEntidade));
-        for (; !rs.eof(); rs.next()) {
-            arquivo.LOG(Gravidade::Impeditivo,
-                        u"Ficha de Receita "_s + rs.text(u"FICHA") + u": "_s + rs.text(u"LANCAMENTOS") + oQue
-                            + u" até o mês "_s + QString::number(ateMes).rightJustified(2, u'0') + u" (valor "_s
-                            + valorLido(rs, u"VALOR") + u") ficam fora do arquivo "_s + nomeArquivo + u": a receita \""_s
-                            + rs.text(u"CODRE") + u"\" da ficha não está no cadastro de Receitas!!!"_s,
-                        u"Entre no Módulo Contas e informe na Ficha de Receita "_s + rs.text(u"FICHA")
-                            + u" uma receita do cadastro de Receitas."_s);
+    fazConferencia(arquivo, u"os lançamentos de receita de fichas sem receita cadastrada"_s, [&] {
+        const ParametrosGeracao &p = arquivo.parametros();
+        const QString nomeArquivo = arquivo.definicao().arquivo;
+        for (const auto &[tabela, valor, oQue] :
+             {std::tuple{u"RECEIT"_s, u"VAREC"_s, u" lançamento(s) da Receita"_s},
+              std::tuple{u"RECALP"_s, u"VALOR"_s, u" alteração(ões) da Previsão da Receita"_s}}) {
+            if (tabela == u"RECALP" && !nomeArquivo.startsWith(u"Balancete"))
+                continue; // only the trial balance sums the budget changes
+            db::RecordSet rs = consulta(arquivo, semReceita(tabela, valor, ateMes, p.entidade, filtraEntidade));
+            for (; !rs.eof(); rs.next()) {
+                arquivo.LOG(Gravidade::Impeditivo,
+                            u"Ficha de Receita "_s + rs.text(u"FICHA") + u": "_s + rs.text(u"LANCAMENTOS") + oQue
+                                + u" até o mês "_s + QString::number(ateMes).rightJustified(2, u'0') + u" (valor "_s
+                                + valorLido(rs, u"VALOR") + u") ficam fora do arquivo "_s + nomeArquivo + u": a receita \""_s
+                                + rs.text(u"CODRE") + u"\" da ficha não está no cadastro de Receitas!!!"_s,
+                            u"Entre no Módulo Contas e informe na Ficha de Receita "_s + rs.text(u"FICHA")
+                                + u" uma receita do cadastro de Receitas."_s);
+            }
         }
-    }
+    });
 }
 
 void confereDeducoesSemCodigo(ArquivoEmAndamento &arquivo, int ateMes)
 {
-    const QString nomeArquivo = arquivo.definicao().arquivo;
-    db::RecordSet rs = consulta(arquivo, deducoesSemCodigo(ateMes, arquivo.parametros().entidade));
-    for (; !rs.eof(); rs.next()) {
-        arquivo.LOG(Gravidade::Impeditivo,
-                    u"Ficha de Dedução "_s + rs.text(u"FICHADEDUZ") + u": "_s + rs.text(u"LANCAMENTOS")
-                        + u" lançamento(s) da Receita de Dedução até o mês "_s + QString::number(ateMes).rightJustified(2, u'0')
-                        + u" (valor "_s + valorLido(rs, u"VALOR") + u") ficam fora do arquivo "_s + nomeArquivo
-                        + u": a ficha não tem o código do TCE!!!"_s,
-                    u"Acesse o Menu Parametros, Opção Receitas de Dedução e efetue o relacionamento da Ficha "_s
-                        + rs.text(u"FICHADEDUZ") + u"."_s);
-    }
+    fazConferencia(arquivo, u"as deduções de fichas sem código do TCE"_s, [&] {
+        const QString nomeArquivo = arquivo.definicao().arquivo;
+        db::RecordSet rs = consulta(arquivo, deducoesSemCodigo(ateMes, arquivo.parametros().entidade));
+        for (; !rs.eof(); rs.next()) {
+            arquivo.LOG(Gravidade::Impeditivo,
+                        u"Ficha de Dedução "_s + rs.text(u"FICHADEDUZ") + u": "_s + rs.text(u"LANCAMENTOS")
+                            + u" lançamento(s) da Receita de Dedução até o mês "_s + QString::number(ateMes).rightJustified(2, u'0')
+                            + u" (valor "_s + valorLido(rs, u"VALOR") + u") ficam fora do arquivo "_s + nomeArquivo
+                            + u": a ficha não tem o código do TCE!!!"_s,
+                        u"Acesse o Menu Parametros, Opção Receitas de Dedução e efetue o relacionamento da Ficha "_s
+                            + rs.text(u"FICHADEDUZ") + u"."_s);
+        }
+    });
 }
 
 void confereReceitas9000(ArquivoEmAndamento &arquivo, int ateMes, bool filtraEntidade)
 {
-    const QString nomeArquivo = arquivo.definicao().arquivo;
-    db::RecordSet rs = consulta(arquivo, receitas9000(ateMes, arquivo.parametros().entidade, filtraEntidade));
-    for (; !rs.eof(); rs.next()) {
-        arquivo.LOG(Gravidade::Impeditivo,
-                    u"A Receita "_s + rs.text(u"CODRE") + u" tem "_s + rs.text(u"LANCAMENTOS")
-                        + u" lançamento(s) no período (valor "_s + valorLido(rs, u"VALOR") + u"), mas as receitas que começam por 9000 "
-                          u"ficam fora do arquivo "_s + nomeArquivo + u", embora o arquivo "_s + kContaReceita
-                        + u" as liste."_s,
-                    u"Lance esses valores numa receita de dedução com o código do TCE "
-                    u"(Menu Parametros, Opção Receitas de Dedução) ou corrija o código da receita."_s);
-    }
+    fazConferencia(arquivo, u"as receitas que começam por 9000"_s, [&] {
+        const QString nomeArquivo = arquivo.definicao().arquivo;
+        db::RecordSet rs = consulta(arquivo, receitas9000(ateMes, arquivo.parametros().entidade, filtraEntidade));
+        for (; !rs.eof(); rs.next()) {
+            arquivo.LOG(Gravidade::Impeditivo,
+                        u"A Receita "_s + rs.text(u"CODRE") + u" tem "_s + rs.text(u"LANCAMENTOS")
+                            + u" lançamento(s) no período (valor "_s + valorLido(rs, u"VALOR") + u"), mas as receitas que começam por 9000 "
+                              u"ficam fora do arquivo "_s + nomeArquivo + u", embora o arquivo "_s + kContaReceita
+                            + u" as liste."_s,
+                        u"Lance esses valores numa receita de dedução com o código do TCE "
+                        u"(Menu Parametros, Opção Receitas de Dedução) ou corrija o código da receita."_s);
+        }
+    });
 }
 
 void confereOrcamentoSemReceita(ArquivoEmAndamento &arquivo, bool filtraEntidade)
 {
-    const QString nomeArquivo = arquivo.definicao().arquivo;
-    db::RecordSet rs = consulta(arquivo, orcamentoSemReceita(arquivo.parametros().entidade, filtraEntidade));
-    for (; !rs.eof(); rs.next()) {
-        arquivo.LOG(Gravidade::Impeditivo,
-                    u"Previsão da Receita \""_s + rs.text(u"CODRE") + u"\" da Entidade "_s + rs.text(u"EMPRESA") + u" (valor "_s
-                        + valorLido(rs, u"TOTOR") + u") fica fora do arquivo "_s + nomeArquivo
-                        + u": a receita não está no cadastro de Receitas!!!"_s,
-                    u"Cadastre a receita no cadastro de Receitas ou corrija o código na previsão da receita."_s);
-    }
+    fazConferencia(arquivo, u"a previsão de receitas sem receita cadastrada"_s, [&] {
+        const QString nomeArquivo = arquivo.definicao().arquivo;
+        db::RecordSet rs = consulta(arquivo, orcamentoSemReceita(arquivo.parametros().entidade, filtraEntidade));
+        for (; !rs.eof(); rs.next()) {
+            arquivo.LOG(Gravidade::Impeditivo,
+                        u"Previsão da Receita \""_s + rs.text(u"CODRE") + u"\" da Entidade "_s + rs.text(u"EMPRESA") + u" (valor "_s
+                            + valorLido(rs, u"TOTOR") + u") fica fora do arquivo "_s + nomeArquivo
+                            + u": a receita não está no cadastro de Receitas!!!"_s,
+                        u"Cadastre a receita no cadastro de Receitas ou corrija o código na previsão da receita."_s);
+        }
+    });
 }
 
 QSet<QString> codigosComVinculosConcorrentes(ArquivoEmAndamento &arquivo, const QString &sql)
 {
     QSet<QString> r;
-    db::RecordSet rs = consulta(arquivo, sql);
-    for (; !rs.eof(); rs.next())
-        r.insert(rs.text(u"CODRE"));
+    fazConferencia(arquivo, u"as fichas da mesma receita em vínculos diferentes"_s, [&] {
+        db::RecordSet rs = consulta(arquivo, sql);
+        for (; !rs.eof(); rs.next())
+            r.insert(rs.text(u"CODRE"));
+    });
     return r;
 }
 

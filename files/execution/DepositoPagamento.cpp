@@ -44,7 +44,7 @@ const DefinicaoArquivo &arquivoDepositoPagamento()
              .coluna = u"codrecvinculado"_s},
             {.elemento = u"contaContabil"_s, .largura = 17, .formato = Formato::Inteiro, .coluna = u"CodContaBalancete"_s},
             {.elemento = u"numeroEmpenho"_s, .largura = 13,
-             .valor = [](const LinhaOrigem &l) { return chaveEmpenho(l, u"anoempenho", u"mesempenho", u"numempenho"); }},
+             .valor = [](const LinhaOrigem &l) { return chaveEmpenhoListada(l, u"anoempenho", u"mesempenho", u"numempenho", FormaChave::Propria); }},
             {.elemento = u"numeroPagamento"_s, .largura = 13,
              .valor = [](const LinhaOrigem &l) { return chaveAnoNumero(l, u"anoPagamento", u"NumPagamento"); }},
             {.elemento = u"numeroRegistro"_s, .largura = 13,
@@ -55,6 +55,7 @@ const DefinicaoArquivo &arquivoDepositoPagamento()
             {.elemento = u"tipo"_s, .largura = 2, .coluna = u"tipo"_s},
         },
         .consulta = [](const ParametrosGeracao &p) { return Consulta{sqlDepositos(p), true}; },
+        .instrucoes = [](const ParametrosGeracao &p) { return QStringList{sqlDepositos(p), instrucaoChavesEmpenho()}; },
     };
     return definicao;
 }

@@ -129,6 +129,7 @@ const Descarte &semCredor()
                    + u"): o movimento ficou fora do arquivo"_s;
         },
         u"Altere o empenho e informe um credor que exista no cadastro de credores!!!"_s,
+        u"os movimentos de empenho sem credor cadastrado"_s,
     };
     return d;
 }

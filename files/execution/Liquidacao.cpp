@@ -67,6 +67,7 @@ void gera(Execucao &execucao, const DefinicaoArquivo &definicao)
                    + u"): a liquidação ficou fora do arquivo"_s;
         },
         u"Altere o empenho e informe um credor que exista no cadastro de credores!!!"_s,
+        u"as liquidações de empenhos sem credor cadastrado"_s,
     };
     geraComDescartes(execucao, definicao, {semCredor});
 }
@@ -80,7 +81,7 @@ const DefinicaoArquivo &arquivoLiquidacao()
         .arquivo = u"Liquidacao.xml"_s,
         .campos = {
             {.elemento = u"numeroEmpenho"_s, .largura = 13,
-             .valor = [](const LinhaOrigem &l) { return chaveEmpenho(l, u"ANOEMPENHO", u"MESEMPENHO", u"NUMEROEMPENHO"); }},
+             .valor = [](const LinhaOrigem &l) { return chaveEmpenhoListada(l, u"ANOEMPENHO", u"MESEMPENHO", u"NUMEROEMPENHO", FormaChave::AnoMesDoPai); }},
             {.elemento = u"numeroLiquidacao"_s, .largura = 13,
              .valor = [](const LinhaOrigem &l) { return chaveAnoNumero(l, u"ANOREFERENCIA", u"NUMLIQUIDACAO"); }},
             {.elemento = u"data"_s, .largura = 10, .formato = Formato::Data, .coluna = u"DATA"_s},
@@ -96,7 +97,7 @@ const DefinicaoArquivo &arquivoLiquidacao()
         },
         .consulta = [](const ParametrosGeracao &p) { return Consulta{sqlLiquidacoes(p), true}; },
         .gera = &gera,
-        .instrucoes = [](const ParametrosGeracao &p) { return QStringList{sqlLiquidacoes(p), sqlSemCredor(p)}; },
+        .instrucoes = [](const ParametrosGeracao &p) { return QStringList{sqlLiquidacoes(p), sqlSemCredor(p), instrucaoChavesEmpenho()}; },
     };
     return definicao;
 }

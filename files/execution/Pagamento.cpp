@@ -124,6 +124,7 @@ void gera(Execucao &execucao, const DefinicaoArquivo &definicao)
                    + r.text(u"ORDEM") + u")"_s;
         },
         u"Confira qual ordem de pagamento a anulação estorna e, se não for a de menor número, refaça a anulação na ordem correta!!!"_s,
+        u"as anulações de pagamentos feitos por várias ordens"_s,
     };
     geraComDescartes(execucao, definicao, {variasOrdens});
 }
@@ -137,7 +138,7 @@ const DefinicaoArquivo &arquivoPagamento()
         .arquivo = u"Pagamento.xml"_s,
         .campos = {
             {.elemento = u"numeroEmpenho"_s, .largura = 13, .formato = Formato::Literal,
-             .valor = [](const LinhaOrigem &l) { return chaveEmpenho(l, u"anoempenho", u"mesempenho", u"numempenho"); }},
+             .valor = [](const LinhaOrigem &l) { return chaveEmpenhoListada(l, u"anoempenho", u"mesempenho", u"numempenho", FormaChave::Propria); }},
             {.elemento = u"numeroPagamento"_s, .largura = 13,
              .valor = [](const LinhaOrigem &l) { return chaveAnoNumero(l, u"anoPagamento", u"NumPagamento"); }},
             {.elemento = u"numeroLiquidacao"_s, .largura = 13,
@@ -152,7 +153,7 @@ const DefinicaoArquivo &arquivoPagamento()
         },
         .consulta = [](const ParametrosGeracao &p) { return Consulta{sqlPagamentos(p), true}; },
         .gera = &gera,
-        .instrucoes = [](const ParametrosGeracao &p) { return QStringList{sqlPagamentos(p), sqlAnulacaoVariasOrdens(p)}; },
+        .instrucoes = [](const ParametrosGeracao &p) { return QStringList{sqlPagamentos(p), sqlAnulacaoVariasOrdens(p), instrucaoChavesEmpenho()}; },
     };
     return definicao;
 }

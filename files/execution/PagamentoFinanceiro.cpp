@@ -102,6 +102,7 @@ void gera(Execucao &execucao, const DefinicaoArquivo &definicao)
                    + motivo(r.text(u"MOTIVO").trimmed(), r);
         },
         u"Acerte o cadastro apontado (vínculo da ficha, conta bancária, ordem de pagamento ou número do cheque) e gere o arquivo de novo!!!"_s,
+        u"os pagamentos deixados fora do arquivo"_s,
     };
     geraComDescartes(execucao, definicao, {fora});
 }
@@ -116,7 +117,7 @@ const DefinicaoArquivo &arquivoPagamentoFinanceiro()
         .campos = {
             {.elemento = u"idRecursoVinculado"_s, .largura = 20, .tamanho = 9, .coluna = u"codrecvinculado"_s},
             {.elemento = u"numeroEmpenho"_s, .largura = 13,
-             .valor = [](const LinhaOrigem &l) { return chaveEmpenho(l, u"anoempenho", u"mesempenho", u"numempenho"); }},
+             .valor = [](const LinhaOrigem &l) { return chaveEmpenhoListada(l, u"anoempenho", u"mesempenho", u"numempenho", FormaChave::Propria); }},
             {.elemento = u"numeroPagamento"_s, .largura = 13,
              .valor = [](const LinhaOrigem &l) { return chaveAnoNumero(l, u"anoPagamento", u"NumPagamento"); }},
             {.elemento = u"numeroRegistro"_s, .largura = 13,
@@ -132,7 +133,7 @@ const DefinicaoArquivo &arquivoPagamentoFinanceiro()
         },
         .consulta = [](const ParametrosGeracao &p) { return Consulta{sqlFinanceiro(p), true}; },
         .gera = &gera,
-        .instrucoes = [](const ParametrosGeracao &p) { return QStringList{sqlFinanceiro(p), sqlFora(p)}; },
+        .instrucoes = [](const ParametrosGeracao &p) { return QStringList{sqlFinanceiro(p), sqlFora(p), instrucaoChavesEmpenho()}; },
     };
     return definicao;
 }

@@ -98,6 +98,7 @@ const Descarte &fora()
                    + u") ficou fora do arquivo: "_s + motivo(r);
         },
         u"Entre no Módulo VED-EV, clique no botão \"Tipo Ficha Extra\" e informe o tipo e a conta da ficha, ou acerte a conta bancária e o vínculo da ficha!!!"_s,
+        u"os movimentos extraorçamentários deixados fora do arquivo"_s,
     };
     return d;
 }

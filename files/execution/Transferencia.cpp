@@ -37,7 +37,7 @@ QString sqlFora(const ParametrosGeracao &p)
            "LEFT JOIN TRANSFERENCIA T ON T.NTRANSF = O.NTRANSF LEFT JOIN DESCON C ON C.CONTA = T.CONTAORIGEM "
            "LEFT JOIN DESCON K ON K.CONTA = O.CONTA WHERE O.NTRANSF IS NOT NULL AND (T.NTRANSF IS NULL OR C.CONTA IS NULL) "
            "AND EXTRACT(MONTH FROM O.DTLAN) IN ('"_s
-           + p.Mes1() + u"', '"_s + p.Mes2() + u"') ORDER BY O.NTRANSF, O.NLANC"_s;
+           + p.Mes1() + u"', '"_s + p.Mes2() + u"') ORDER BY O.NTRANSF, O.DTLAN, O.CONTA"_s;
 }
 
 void gera(Execucao &execucao, const DefinicaoArquivo &definicao)
@@ -52,6 +52,7 @@ void gera(Execucao &execucao, const DefinicaoArquivo &definicao)
                    + u" na conta "_s + r.text(u"CONTA") + u" ficou fora do arquivo: "_s + motivo;
         },
         u"Acerte a transferência no Módulo Contas (conta de origem cadastrada) e gere o arquivo de novo!!!"_s,
+        u"os lançamentos de transferência deixados fora do arquivo"_s,
     };
     geraComDescartes(execucao, definicao, {fora});
 }

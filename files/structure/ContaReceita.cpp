@@ -1,4 +1,5 @@
 #include "files/structure/ContaReceita.h"
+#include "generator/core/ConferenciaRecusada.h"
 
 #include "base/Configuracao.h"
 #include "files/execution/InstrucoesReceita.h"
@@ -124,17 +125,19 @@ void guardaDeducao(db::RecordSet &cdsContas9, const Registro &r)
 
 void confereNomes(ArquivoEmAndamento &arquivo, const QSet<QString> &codigosListados)
 {
-    db::RecordSet rs = arquivo.execucao().conexao().query(kNomesConcorrentes);
-    for (rs.first(); !rs.eof(); rs.next()) {
-        const QString codigo = rs.text(u"CODRE");
-        if (!codigosListados.contains(codigo))
-            continue;
-        arquivo.LOG(Gravidade::Indicativo,
-                    u"Receitas válidas com o código "_s + codigo + u" têm nomes diferentes; "
-                    u"o arquivo leva o nome da primeira delas em ordem de código."_s,
-                    u"Acesse o cadastro de Receitas e deixe um só nome para as receitas válidas que começam por "_s
-                        + codigo + u"."_s);
-    }
+    fazConferencia(arquivo, u"os nomes das receitas de mesmo código"_s, [&] {
+        db::RecordSet rs = arquivo.execucao().conexao().query(kNomesConcorrentes);
+        for (rs.first(); !rs.eof(); rs.next()) {
+            const QString codigo = rs.text(u"CODRE");
+            if (!codigosListados.contains(codigo))
+                continue;
+            arquivo.LOG(Gravidade::Indicativo,
+                        u"Receitas válidas com o código "_s + codigo + u" têm nomes diferentes; "
+                        u"o arquivo leva o nome da primeira delas em ordem de código."_s,
+                        u"Acesse o cadastro de Receitas e deixe um só nome para as receitas válidas que começam por "_s
+                            + codigo + u"."_s);
+        }
+    });
 }
 
 void gera(Execucao &execucao, const DefinicaoArquivo &definicao)

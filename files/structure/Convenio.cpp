@@ -1,4 +1,5 @@
 #include "files/structure/Convenio.h"
+#include "generator/core/ConferenciaRecusada.h"
 
 #include "generator/core/ArquivoEmAndamento.h"
 
@@ -39,25 +40,27 @@ QString instrucaoIncompletos(const ParametrosGeracao &p)
 
 void logaIncompletos(ArquivoEmAndamento &arquivo)
 {
-    db::RecordSet rs = arquivo.execucao().conexao().query(instrucaoIncompletos(arquivo.parametros()));
-    for (rs.first(); !rs.eof(); rs.next()) {
-        const QString convenio = u"Convênio "_s + rs.text(u"NUMCONV") + u" (Cod:"_s + rs.text(u"CONVENIO") + u")"_s;
-        const QString vinculo = rs.text(u"VINGRUPO") + u"."_s + rs.text(u"VINCODIGO");
-        if (rs.value(u"FORNECEDOR").isNull()) {
-            arquivo.LOG(Gravidade::Impeditivo,
-                        convenio + u" com Fornecedor (Cod:"_s + rs.text(u"CODIF")
-                            + u") não cadastrado: o convênio não foi enviado!!!"_s,
-                        kCorrecaoFornecedor);
+    fazConferencia(arquivo, u"os convênios sem fornecedor ou vínculo cadastrado"_s, [&] {
+        db::RecordSet rs = arquivo.execucao().conexao().query(instrucaoIncompletos(arquivo.parametros()));
+        for (rs.first(); !rs.eof(); rs.next()) {
+            const QString convenio = u"Convênio "_s + rs.text(u"NUMCONV") + u" (Cod:"_s + rs.text(u"CONVENIO") + u")"_s;
+            const QString vinculo = rs.text(u"VINGRUPO") + u"."_s + rs.text(u"VINCODIGO");
+            if (rs.value(u"FORNECEDOR").isNull()) {
+                arquivo.LOG(Gravidade::Impeditivo,
+                            convenio + u" com Fornecedor (Cod:"_s + rs.text(u"CODIF")
+                                + u") não cadastrado: o convênio não foi enviado!!!"_s,
+                            kCorrecaoFornecedor);
+            }
+            if (rs.value(u"VINCULO").isNull()) {
+                arquivo.LOG(Gravidade::Impeditivo,
+                            convenio + u" com Vinculo "_s + vinculo + u" não cadastrado: o convênio não foi enviado!!!"_s,
+                            u"Entre no Módulo Contas, no cadastro do Convênio, informe um Vinculo cadastrado."_s);
+            } else if (rs.text(u"VINCULO_TCE").trimmed().isEmpty()) {
+                arquivo.LOG(Gravidade::Impeditivo,
+                            u"Vinculo "_s + vinculo + u" sem informação do vinculo do VED-EV!!!"_s, kCorrecaoVinculo);
+            }
         }
-        if (rs.value(u"VINCULO").isNull()) {
-            arquivo.LOG(Gravidade::Impeditivo,
-                        convenio + u" com Vinculo "_s + vinculo + u" não cadastrado: o convênio não foi enviado!!!"_s,
-                        u"Entre no Módulo Contas, no cadastro do Convênio, informe um Vinculo cadastrado."_s);
-        } else if (rs.text(u"VINCULO_TCE").trimmed().isEmpty()) {
-            arquivo.LOG(Gravidade::Impeditivo,
-                        u"Vinculo "_s + vinculo + u" sem informação do vinculo do VED-EV!!!"_s, kCorrecaoVinculo);
-        }
-    }
+    });
 }
 
 // The budget's period is its first day, before any execution: the budget

@@ -1,4 +1,5 @@
 #include "files/structure/Credor.h"
+#include "generator/core/ConferenciaRecusada.h"
 
 #include "base/DocumentosBr.h"
 #include "format/Formata.h"
@@ -127,17 +128,19 @@ ValorCampo seInformado(const char16_t *coluna, int tamanho)
 
 void logaSemCadastro(ArquivoEmAndamento &arquivo)
 {
-    const ParametrosGeracao &p = arquivo.parametros();
-    db::RecordSet rs = arquivo.execucao().conexao().query(instrucaoSemCadastro(p));
-    const bool filtra = p.filtraEntidade && p.entidade != 0;
-    for (rs.first(); !rs.eof(); rs.next()) {
-        if (filtra && rs.text(u"EMPRESA") != p.Entidade())
-            continue;
-        arquivo.LOG(Gravidade::Impeditivo,
-                    u"Fornecedor (Cod:"_s + rs.text(u"CODIF") + u") do empenho "_s + rs.text(u"NEMPG") + u" (entidade "_s
-                        + rs.text(u"EMPRESA") + u") não está cadastrado: o credor não foi enviado!!!"_s,
-                    kCorrecao);
-    }
+    fazConferencia(arquivo, u"os fornecedores de empenhos sem cadastro"_s, [&] {
+        const ParametrosGeracao &p = arquivo.parametros();
+        db::RecordSet rs = arquivo.execucao().conexao().query(instrucaoSemCadastro(p));
+        const bool filtra = p.filtraEntidade && p.entidade != 0;
+        for (rs.first(); !rs.eof(); rs.next()) {
+            if (filtra && rs.text(u"EMPRESA") != p.Entidade())
+                continue;
+            arquivo.LOG(Gravidade::Impeditivo,
+                        u"Fornecedor (Cod:"_s + rs.text(u"CODIF") + u") do empenho "_s + rs.text(u"NEMPG") + u" (entidade "_s
+                            + rs.text(u"EMPRESA") + u") não está cadastrado: o credor não foi enviado!!!"_s,
+                        kCorrecao);
+        }
+    });
 }
 
 void gera(Execucao &execucao, const DefinicaoArquivo &definicao)

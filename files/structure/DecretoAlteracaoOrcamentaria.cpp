@@ -1,4 +1,5 @@
 #include "files/structure/DecretoAlteracaoOrcamentaria.h"
+#include "generator/core/ConferenciaRecusada.h"
 
 #include "generator/core/ArquivoEmAndamento.h"
 
@@ -79,19 +80,21 @@ void confere(const LinhaOrigem &l)
 
 void logaSemDecreto(ArquivoEmAndamento &arquivo)
 {
-    const ParametrosGeracao &p = arquivo.parametros();
-    db::RecordSet rs = arquivo.execucao().conexao().query(instrucaoSemDecreto(p));
-    const bool filtra = filtro(p) && p.entidade != 0;
-    for (rs.first(); !rs.eof(); rs.next()) {
-        if (filtra && rs.text(u"EMPRESA") != p.Entidade())
-            continue;
-        const QString decreto = rs.value(u"DECRETO").isNull() ? u"sem Decreto"_s
-                                                             : u"com o Decreto "_s + rs.text(u"DECRETO") + u" não cadastrado"_s;
-        arquivo.LOG(Gravidade::Impeditivo,
-                    u"Alteração Orçamentária "_s + rs.text(u"NLANC") + u" da ficha "_s + rs.text(u"FICHA") + u" "_s + decreto
-                        + u": não foi enviada!!!"_s,
-                    kCorrecao);
-    }
+    fazConferencia(arquivo, u"as alterações orçamentárias sem decreto cadastrado"_s, [&] {
+        const ParametrosGeracao &p = arquivo.parametros();
+        db::RecordSet rs = arquivo.execucao().conexao().query(instrucaoSemDecreto(p));
+        const bool filtra = filtro(p) && p.entidade != 0;
+        for (rs.first(); !rs.eof(); rs.next()) {
+            if (filtra && rs.text(u"EMPRESA") != p.Entidade())
+                continue;
+            const QString decreto = rs.value(u"DECRETO").isNull() ? u"sem Decreto"_s
+                                                                 : u"com o Decreto "_s + rs.text(u"DECRETO") + u" não cadastrado"_s;
+            arquivo.LOG(Gravidade::Impeditivo,
+                        u"Alteração Orçamentária "_s + rs.text(u"NLANC") + u" da ficha "_s + rs.text(u"FICHA") + u" "_s + decreto
+                            + u": não foi enviada!!!"_s,
+                        kCorrecao);
+        }
+    });
 }
 
 void gera(Execucao &execucao, const DefinicaoArquivo &definicao)

@@ -1,4 +1,5 @@
 #include "files/structure/LeiOrcamentaria.h"
+#include "generator/core/ConferenciaRecusada.h"
 
 #include "generator/core/ArquivoEmAndamento.h"
 
@@ -74,11 +75,13 @@ void confere(const LinhaOrigem &l)
     confereData(l, u"DataPubLeiPPA", u"O Campo Data de Publicação da Lei PPA não foi preenchido corretamente!, Inválido!!!"_s,
                 kCorrecaoPpa);
 
-    db::RecordSet qtd = l.arquivo.execucao().conexao().query(kDuplicadas);
-    qtd.first();
-    confereDuplicada(l, qtd, u"LEISPPA", u"Leis do PPA"_s, u"NumLeiPPA", kCorrecaoPpa);
-    confereDuplicada(l, qtd, u"LEISLDO", u"Leis de Diretrizes Orçamentárias"_s, u"NumLDO", kCorrecaoLdo);
-    confereDuplicada(l, qtd, u"LEISLOA", u"Leis Orçamentárias"_s, u"NumLOA", kCorrecaoLoa);
+    fazConferencia(l.arquivo, u"as leis cadastradas em duplicidade"_s, [&] {
+        db::RecordSet qtd = l.arquivo.execucao().conexao().query(kDuplicadas);
+        qtd.first();
+        confereDuplicada(l, qtd, u"LEISPPA", u"Leis do PPA"_s, u"NumLeiPPA", kCorrecaoPpa);
+        confereDuplicada(l, qtd, u"LEISLDO", u"Leis de Diretrizes Orçamentárias"_s, u"NumLDO", kCorrecaoLdo);
+        confereDuplicada(l, qtd, u"LEISLOA", u"Leis Orçamentárias"_s, u"NumLOA", kCorrecaoLoa);
+    });
 }
 
 QString vazio(const LinhaOrigem &)

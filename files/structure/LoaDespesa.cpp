@@ -1,4 +1,5 @@
 #include "files/structure/LoaDespesa.h"
+#include "generator/core/ConferenciaRecusada.h"
 
 #include "base/TextoBr.h"
 #include "generator/core/ArquivoEmAndamento.h"
@@ -30,30 +31,54 @@ const QString kDotacoes =
 // of the statement above leaves them out.
 QString instrucaoSemVinculo(const ParametrosGeracao &p)
 {
-    return u"SELECT A.FICHA, A.EMPRESA, A.VINGRUPO, A.VINCODIGO, A.DOTAC FROM DESORC A WHERE NOT EXISTS "
+    // The line is told by its classification: the suite's line number is not among what is read here.
+    return u"SELECT A.EMPRESA, A.ORGAO, A.UNIDADE, A.FUNCAO, A.SUBFUNCAO, A.PROGRAMA, A.PROJATIV, A.CATEC, "
+           u"A.VINGRUPO, A.VINCODIGO, A.DOTAC FROM DESORC A WHERE NOT EXISTS "
            u"(SELECT C.VINCODIGO FROM VINCODIGO C WHERE C.VINGRUPO = A.VINGRUPO AND C.VINCODIGO = A.VINCODIGO)"_s
-        + (p.entidade != 0 ? u" AND (A.EMPRESA = "_s + p.Entidade() + u")"_s : QString()) + u" ORDER BY A.FICHA"_s;
+        + (p.entidade != 0 ? u" AND (A.EMPRESA = "_s + p.Entidade() + u")"_s : QString())
+        + u" ORDER BY A.ORGAO, A.UNIDADE, A.FUNCAO, A.SUBFUNCAO, A.PROGRAMA, A.PROJATIV, A.CATEC, A.DOTAC"_s;
+}
+
+// The budget line by its classification: "da unidade 0201, ação 04.122.0001.2001, elemento 3.3.90.30.00",
+// leaving out what the line does not have.
+QString linhaOrcamento(const db::RecordSet &rs)
+{
+    QStringList acao;
+    for (const char16_t *c : {u"FUNCAO", u"SUBFUNCAO", u"PROGRAMA", u"PROJATIV"})
+        if (!rs.text(c).trimmed().isEmpty())
+            acao << rs.text(c).trimmed();
+    QStringList partes;
+    const QString unidade = rs.text(u"ORGAO").trimmed() + rs.text(u"UNIDADE").trimmed();
+    if (!unidade.isEmpty())
+        partes << u"da unidade "_s + unidade;
+    if (!acao.isEmpty())
+        partes << u"ação "_s + acao.join(u'.');
+    if (!rs.text(u"CATEC").trimmed().isEmpty())
+        partes << u"elemento "_s + rs.text(u"CATEC").trimmed();
+    return partes.isEmpty() ? u"sem classificação"_s : partes.join(u", "_s);
 }
 
 void confereSemVinculo(ArquivoEmAndamento &arquivo)
 {
-    db::RecordSet rs = arquivo.execucao().conexao().query(instrucaoSemVinculo(arquivo.parametros()));
-    for (rs.first(); !rs.eof(); rs.next()) {
-        const db::Value &dotacao = rs.value(u"DOTAC");
-        const db::Decimal d = dotacao.isNull() ? db::Decimal{0, 2} : dotacao.toDecimal();
-        const QString grupo = rs.text(u"VINGRUPO"), codigo = rs.text(u"VINCODIGO");
-        const bool semVinculo = grupo.trimmed().isEmpty() || codigo.trimmed().isEmpty();
-        const QString vinculo = grupo + u"/"_s + codigo;
-        arquivo.LOG(Gravidade::Impeditivo,
-                    u"Dotação da Ficha "_s + rs.text(u"FICHA") + u" (valor "_s + valorBr(d.units, d.scale)
-                        + u") fica fora do arquivo LoaDespesa.xml: "_s
-                        + (semVinculo ? u"a ficha não tem vínculo!!!"_s
-                                      : u"o vínculo "_s + vinculo + u" não está cadastrado!!!"_s),
-                    semVinculo ? u"Informe o vínculo da ficha no orçamento da despesa e relacione-o com o código do TCE "
-                                 u"em \"Vinculo VED/EV\"."_s
-                               : u"Cadastre o vínculo "_s + vinculo
-                                     + u" em \"Cad. Vinculo\" e relacione-o com o código do TCE em \"Vinculo VED/EV\"."_s);
-    }
+    fazConferencia(arquivo, u"as dotações sem vínculo cadastrado"_s, [&] {
+        db::RecordSet rs = arquivo.execucao().conexao().query(instrucaoSemVinculo(arquivo.parametros()));
+        for (rs.first(); !rs.eof(); rs.next()) {
+            const db::Value &dotacao = rs.value(u"DOTAC");
+            const db::Decimal d = dotacao.isNull() ? db::Decimal{0, 2} : dotacao.toDecimal();
+            const QString grupo = rs.text(u"VINGRUPO"), codigo = rs.text(u"VINCODIGO");
+            const bool semVinculo = grupo.trimmed().isEmpty() || codigo.trimmed().isEmpty();
+            const QString vinculo = grupo + u"/"_s + codigo;
+            arquivo.LOG(Gravidade::Impeditivo,
+                        u"Dotação "_s + linhaOrcamento(rs) + u" (valor "_s + valorBr(d.units, d.scale)
+                            + u") fica fora do arquivo LoaDespesa.xml: "_s
+                            + (semVinculo ? u"a ficha não tem vínculo!!!"_s
+                                          : u"o vínculo "_s + vinculo + u" não está cadastrado!!!"_s),
+                        semVinculo ? u"Informe o vínculo da ficha no orçamento da despesa e relacione-o com o código do TCE "
+                                     u"em \"Vinculo VED/EV\"."_s
+                                   : u"Cadastre o vínculo "_s + vinculo
+                                         + u" em \"Cad. Vinculo\" e relacione-o com o código do TCE em \"Vinculo VED/EV\"."_s);
+        }
+    });
 }
 
 void gera(Execucao &execucao, const DefinicaoArquivo &definicao)

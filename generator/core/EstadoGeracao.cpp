@@ -18,6 +18,7 @@ void EstadoGeracao::reinicia()
     for (db::RecordSet *rs : {&cdsVer, &cdsContas9, &cdsContaReceita, &cdsREC}) {
         *rs = db::RecordSet(rs->name());
     }
+    chavesEmpenhoListadas.reset();
     produzidos.clear();
 }
 

@@ -4,9 +4,11 @@
 // entity) reaches a file.
 #include "db/RecordSet.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <optional>
 
 namespace vedev {
 
@@ -25,6 +27,10 @@ struct EstadoGeracao {
     db::RecordSet cdsContaReceita{QStringLiteral("cdsContaReceita")};
     // Names and kinds of the suite's revenue headings, read on first use.
     db::RecordSet cdsREC{QStringLiteral("cdsREC")};
+
+    // Commitment keys that the settlement and payment files correct to the
+    // key the commitments file lists (see the execution files), read on first use.
+    std::optional<QHash<QString, QString>> chavesEmpenhoListadas;
 
     // What the generators of this run have produced so far.
     QSet<Produto> produzidos;

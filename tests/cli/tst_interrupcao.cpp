@@ -52,7 +52,7 @@ public:
         c.execute(u"INSERT INTO TABEMPRESA (EMPRESA, NOME, CGC, CODLO_TCE, TRAVADIARIO) VALUES (1, 'PREFEITURA MUNICIPAL', '01.234.567/0001-89', '010201', '30.06.2014')"_s);
         c.execute(u"INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME, CODAUDESP) VALUES ('1', '02', '01', '010201', 'SECRETARIA DE ADMINISTRACAO', 1)"_s);
         for (int mes : {2, 12})
-            c.execute(u"INSERT INTO CONPLA_TCE_MES (UG, MES, BALCO) VALUES (1, ?, '11111021000000000')"_s, {db::Value(mes)});
+            c.execute(u"INSERT INTO CONPLA_TCE_MES (UG, MES) VALUES (1, ?)"_s, {db::Value(mes)});
         // The bank-account heading's 18-digit code, in the chart, a bank account and the journal.
         c.execute(u"INSERT INTO CONPLA_TCE (BALCO, TIPO) VALUES ('111110210000000000', 'A')"_s);
         c.execute(u"INSERT INTO DESCON (CONTA, BALCO, BALCO_TCE) VALUES ('1', '111110', '111110210000000000')"_s);

@@ -149,7 +149,8 @@ void TstDemoParametros::pesquisaDeContasPorRamo()
 }
 
 // vedev-gerar --conferir on the demo as it is made: the pre-flight finds
-// the consequences of the faults the demo plants, and one more (below).
+// the consequences of the faults the demo plants, and nothing else (the
+// refund of an advance, listed under its parent's key, is paid under that key).
 void TstDemoParametros::conferenciaAposGerar()
 {
     const QString pastaPrograma = m_dir.path() + u"/programa-conferencia/"_s;
@@ -175,9 +176,6 @@ void TstDemoParametros::conferenciaAposGerar()
         u"BalanceteReceita.xml:1267: erro: registro 80, elemento idContaReceitaOrcamentaria: conta da receita 9999990000000000 não existe em ContaReceitaOrcamentaria.xml"_s,
         // a commitment left out of Empenho.xml (its creditor is not registered, planted) keeps its payment
         u"Pagamento.xml:399: erro: registro 37, elemento numeroEmpenho: empenho 2025010000494 não está em Empenho.xml nem é de remessa anterior"_s,
-        // not planted: the refund of an advance (annulment 1108 of commitment 1107) is paid under
-        // its own number, while Empenho.xml carries it under 1107's key
-        u"Pagamento.xml:861: erro: registro 79, elemento numeroEmpenho: empenho 2025020001108 não está em Empenho.xml nem é de remessa anterior"_s,
         // the planted journal entry on accounts outside the chart
         u"BalanceteVerificacao.xml: erro: elemento movimentoContaDevedora: conta 11311990000000000: débitos no balancete 0.00, em MovimentoContabil.xml 815.04 (diferença -815.04)"_s,
         u"BalanceteVerificacao.xml: erro: elemento movimentoContaCredora: conta 21891990000000000: créditos no balancete 0.00, em MovimentoContabil.xml 815.04 (diferença -815.04)"_s,
@@ -186,7 +184,7 @@ void TstDemoParametros::conferenciaAposGerar()
         u"BalanceteDespesa.xml: erro: elemento valorLiquidado: soma no balancete 3215269.79, soma do período em Liquidacao.xml 3206895.60 (diferença 8374.19)"_s,
     };
     QCOMPARE(achados.mid(0, achados.size() - 1), esperados);
-    QVERIFY2(achados.constLast().endsWith(u"(referência 01): 7 erro(s), 0 aviso(s)."_s), qPrintable(achados.constLast()));
+    QVERIFY2(achados.constLast().endsWith(u"(referência 01): 6 erro(s), 0 aviso(s)."_s), qPrintable(achados.constLast()));
 }
 
 void TstDemoParametros::classificarContas()

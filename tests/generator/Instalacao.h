@@ -53,7 +53,7 @@ public:
         // monthly balances and closing entries of both entities
         for (int ug : {1, 2}) {
             for (int mes : {2, 4, 6, 8, 10, 12})
-                db.exec(u"INSERT INTO CONPLA_TCE_MES (UG, MES, BALCO, DEBIT, CREDI) VALUES (?, ?, '11111021000000000', 0, 0)"_s,
+                db.exec(u"INSERT INTO CONPLA_TCE_MES (UG, MES) VALUES (?, ?)"_s,
                         {db::Value(ug), db::Value(mes)});
             db.exec(u"INSERT INTO CONDIA_TCE (SEQUENCIA, UG, DATAE, BALCO, DEBIT, CREDI, IE) VALUES (?, ?, ?, '11111021000000000', 0, 0, 33)"_s,
                     {db::Value(1000 + ug), db::Value(ug), db::Value(QDate(ano, 12, 31))});

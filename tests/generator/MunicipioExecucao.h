@@ -98,38 +98,58 @@ inline void preencheExecucao(Instalacao &inst)
     for (const QString &e : empenhos)
         db.exec(despes + e);
 
-    // Settlements (L) and payment stages (P) of the commitments.
-    const QString dessub = u"INSERT INTO DESSUB (PKEMP, NUMSUB, TIPO, NUMLIQ, NUMSUBA, DATAE, VADEM, DOC, PRODU) VALUES "_s;
+    // Sub-commitments: settlements and their annulments, then the payment stages that point to them.
+    const QString dessub = u"INSERT INTO DESSUB (PKEMP, NUMSUB, NUMLIQ, NUMSUBA) VALUES "_s;
     const QStringList subs = {
-        u"(100, 1, 'L', NULL, NULL, '25.01.2014', 400, 'NOTA FISCAL', 'Liquidação 1 do empenho 1')"_s,
-        u"(100, 2, 'L', NULL, NULL, '10.03.2014', 300, 'NOTA FISCAL', 'Liquidação 2 do empenho 1')"_s,
-        u"(100, 3, 'L', NULL, NULL, '20.03.2014', -100, 'NOTA FISCAL', 'Anulação da liquidação 2')"_s,
-        u"(103, 1, 'L', NULL, NULL, '20.02.2014', 500, 'FOLHA DE PAGAMENTO', 'Folha de fevereiro')"_s,
-        u"(104, 1, 'L', NULL, NULL, '25.02.2014', 800, 'NOTA FISCAL', 'Serviço sem nota cadastrada')"_s,
-        u"(105, 1, 'L', NULL, NULL, '20.02.2014', 150, 'DIÁRIA', 'Diárias')"_s,
-        u"(108, 1, 'L', NULL, NULL, '15.02.2014', 250, 'RECIBO', 'Liquidação sem credor')"_s,
-        u"(109, 1, 'L', NULL, NULL, '20.01.2014', 700, 'NOTA FISCAL', 'Serviços da Câmara')"_s,
-        u"(110, 1, 'L', NULL, NULL, '28.01.2014', 90, 'BILHETE DE PASSAGEM', 'Passagem')"_s,
-        u"(113, 1, 'L', NULL, NULL, '25.01.2014', 60, 'RECIBO', 'Recibo do serviço')"_s,
-        u"(200, 1, 'L', NULL, NULL, '15.01.2014', 600, 'NOTA FISCAL', 'Liquidação de restos de 2013')"_s,
-        u"(201, 1, 'L', NULL, NULL, '20.12.2013', 350, 'NOTA FISCAL', 'Liquidação de restos em 2013')"_s,
-        u"(300, 1, 'L', NULL, NULL, '05.01.2014', 150, 'GUIA', 'Repasse do INSS')"_s,
-        u"(301, 1, 'L', NULL, NULL, '19.02.2014', 15, 'GUIA', 'Repasse sem vínculo')"_s,
+        u"(100, 1, NULL, NULL)"_s,
+        u"(100, 2, NULL, NULL)"_s,
+        u"(100, 3, NULL, NULL)"_s,
+        u"(103, 1, NULL, NULL)"_s,
+        u"(104, 1, NULL, NULL)"_s,
+        u"(105, 1, NULL, NULL)"_s,
+        u"(108, 1, NULL, NULL)"_s,
+        u"(109, 1, NULL, NULL)"_s,
+        u"(110, 1, NULL, NULL)"_s,
+        u"(113, 1, NULL, NULL)"_s,
+        u"(200, 1, NULL, NULL)"_s,
+        u"(201, 1, NULL, NULL)"_s,
+        u"(300, 1, NULL, NULL)"_s,
+        u"(301, 1, NULL, NULL)"_s,
         // payments
-        u"(100, 4, 'P', 1, NULL, '30.01.2014', 400, NULL, 'Pagamento')"_s,
-        u"(100, 5, 'P', NULL, 4, '15.03.2014', -100, NULL, 'Anulação do pagamento')"_s,
-        u"(103, 2, 'P', 1, NULL, '26.02.2014', 500, NULL, 'Pagamento da folha')"_s,
-        u"(103, 3, 'P', NULL, 2, '20.04.2014', -50, NULL, 'Anulação do pagamento da folha')"_s,
-        u"(113, 2, 'P', 1, NULL, '26.02.2014', 60, NULL, 'Pagamento')"_s,
-        u"(110, 2, 'P', 1, NULL, '28.02.2014', 90, NULL, 'Pagamento')"_s,
-        u"(111, 1, 'P', NULL, NULL, '10.03.2014', -40, NULL, 'Devolução')"_s,
-        u"(200, 2, 'P', 1, NULL, '10.02.2014', 600, NULL, 'Pagamento de restos')"_s,
-        u"(200, 3, 'P', NULL, 2, '12.03.2014', -100, NULL, 'Anulação de pagamento de restos')"_s,
-        u"(300, 2, 'P', 1, NULL, '10.01.2014', 150, NULL, 'Repasse')"_s,
-        u"(301, 2, 'P', 1, NULL, '19.02.2014', 15, NULL, 'Repasse')"_s,
+        u"(100, 4, 1, NULL)"_s,
+        u"(100, 5, NULL, 4)"_s,
+        u"(103, 2, 1, NULL)"_s,
+        u"(103, 3, NULL, 2)"_s,
+        u"(113, 2, 1, NULL)"_s,
+        u"(110, 2, 1, NULL)"_s,
+        u"(111, 1, NULL, NULL)"_s,
+        u"(200, 2, 1, NULL)"_s,
+        u"(200, 3, NULL, 2)"_s,
+        u"(300, 2, 1, NULL)"_s,
+        u"(301, 2, 1, NULL)"_s,
     };
     for (const QString &s : subs)
         db.exec(dessub + s);
+    // The settlements among them, as the settlement view shows them.
+    const QString viewliq = u"INSERT INTO VIEWLIQ (PKEMP, NUMSUB, DATAE, VADEM, DOC, PRODU) VALUES "_s;
+    const QStringList liquidacoes = {
+        u"(100, 1, '25.01.2014', 400, 'NOTA FISCAL', 'Liquidação 1 do empenho 1')"_s,
+        u"(100, 2, '10.03.2014', 300, 'NOTA FISCAL', 'Liquidação 2 do empenho 1')"_s,
+        u"(100, 3, '20.03.2014', -100, 'NOTA FISCAL', 'Anulação da liquidação 2')"_s,
+        u"(103, 1, '20.02.2014', 500, 'FOLHA DE PAGAMENTO', 'Folha de fevereiro')"_s,
+        u"(104, 1, '25.02.2014', 800, 'NOTA FISCAL', 'Serviço sem nota cadastrada')"_s,
+        u"(105, 1, '20.02.2014', 150, 'DIÁRIA', 'Diárias')"_s,
+        u"(108, 1, '15.02.2014', 250, 'RECIBO', 'Liquidação sem credor')"_s,
+        u"(109, 1, '20.01.2014', 700, 'NOTA FISCAL', 'Serviços da Câmara')"_s,
+        u"(110, 1, '28.01.2014', 90, 'BILHETE DE PASSAGEM', 'Passagem')"_s,
+        u"(113, 1, '25.01.2014', 60, 'RECIBO', 'Recibo do serviço')"_s,
+        u"(200, 1, '15.01.2014', 600, 'NOTA FISCAL', 'Liquidação de restos de 2013')"_s,
+        u"(201, 1, '20.12.2013', 350, 'NOTA FISCAL', 'Liquidação de restos em 2013')"_s,
+        u"(300, 1, '05.01.2014', 150, 'GUIA', 'Repasse do INSS')"_s,
+        u"(301, 1, '19.02.2014', 15, 'GUIA', 'Repasse sem vínculo')"_s,
+    };
+    for (const QString &s : liquidacoes)
+        db.exec(viewliq + s);
     db.exec(u"INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, AUTORIZANF, SERIE, VALOR) VALUES (100, 1, '4521', '351401123456780001995500100000452', '1', 400)"_s);
     db.exec(u"INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, AUTORIZANF, SERIE, VALOR) VALUES (100, 2, '4600', NULL, NULL, 300)"_s);
     db.exec(u"INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, AUTORIZANF, SERIE, VALOR) VALUES (109, 1, '77', 'AUT77', 'U', 700)"_s);
@@ -189,20 +209,20 @@ inline void preencheExecucao(Instalacao &inst)
 
     // Transfers: both legs of a cash supply, one without name, one from the
     // other entity, one from an account that is not registered
-    db.exec(u"INSERT INTO TRANSFERENCIA (NTRANSF, CONTAORIGEM, CONTADESTINO) VALUES (1, '1001', '1002')"_s);
-    db.exec(u"INSERT INTO TRANSFERENCIA (NTRANSF, CONTAORIGEM, CONTADESTINO) VALUES (2, '1001', '2001')"_s);
-    db.exec(u"INSERT INTO TRANSFERENCIA (NTRANSF, CONTAORIGEM, CONTADESTINO) VALUES (3, '2001', '1001')"_s);
-    db.exec(u"INSERT INTO TRANSFERENCIA (NTRANSF, CONTAORIGEM, CONTADESTINO) VALUES (4, '7777', '1001')"_s);
+    db.exec(u"INSERT INTO TRANSFERENCIA (NTRANSF, CONTAORIGEM) VALUES (1, '1001')"_s);
+    db.exec(u"INSERT INTO TRANSFERENCIA (NTRANSF, CONTAORIGEM) VALUES (2, '1001')"_s);
+    db.exec(u"INSERT INTO TRANSFERENCIA (NTRANSF, CONTAORIGEM) VALUES (3, '2001')"_s);
+    db.exec(u"INSERT INTO TRANSFERENCIA (NTRANSF, CONTAORIGEM) VALUES (4, '7777')"_s);
     const QStringList caixa = {
-        u"(1, '1001', '15.01.2014', 0, 500, 'Suprimento de caixa', 1)"_s,
-        u"(2, '1002', '15.01.2014', 500, 0, 'Suprimento de caixa', 1)"_s,
-        u"(3, '1001', '20.02.2014', 0, 1000, NULL, 2)"_s,
-        u"(4, '2001', '20.02.2014', 1000, 0, '', 2)"_s,
-        u"(5, '2001', '21.02.2014', 0, 80, 'Devolução à Prefeitura', 3)"_s,
-        u"(6, '1001', '25.02.2014', 300, 0, 'Crédito de conta desconhecida', 4)"_s,
+        u"('1001', '15.01.2014', 0, 500, 'Suprimento de caixa', 1)"_s,
+        u"('1002', '15.01.2014', 500, 0, 'Suprimento de caixa', 1)"_s,
+        u"('1001', '20.02.2014', 0, 1000, NULL, 2)"_s,
+        u"('2001', '20.02.2014', 1000, 0, '', 2)"_s,
+        u"('2001', '21.02.2014', 0, 80, 'Devolução à Prefeitura', 3)"_s,
+        u"('1001', '25.02.2014', 300, 0, 'Crédito de conta desconhecida', 4)"_s,
     };
     for (const QString &c : caixa)
-        db.exec(u"INSERT INTO ORDCAI (NLANC, CONTA, DTLAN, DEBIT, CREDI, NOME, NTRANSF) VALUES "_s + c);
+        db.exec(u"INSERT INTO ORDCAI (CONTA, DTLAN, DEBIT, CREDI, NOME, NTRANSF) VALUES "_s + c);
 
     // Allocation changes: a supplement and the reduction that covers it, the
     // special credit, an excess-revenue supplement, and a change on the

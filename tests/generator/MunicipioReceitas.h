@@ -178,9 +178,9 @@ inline void preencheReceitas(Instalacao &inst)
                 {db::Value(o.empresa), db::Value(QString::fromUtf16(o.codre)), db::Value(QString::fromUtf16(o.valor))});
     db.exec(u"INSERT INTO RECORC_DEDUCOES (CODRE_REF, FICHA, CODRE, COD_TCE, VALOR) VALUES "
             "('9510.17.21.01.02.00.00.00', 104, '9510.17.21.01.02.00.00.00', '9171.01.02.00.00.00.00', -1000.00)"_s);
-    db.exec(u"INSERT INTO RECALP (NLANC, FICHA, FICHA_DEDUZ, DTLAN, VALOR) VALUES (1, 103, NULL, '10.03.2014', 250.00)"_s);
-    db.exec(u"INSERT INTO RECALP (NLANC, FICHA, FICHA_DEDUZ, DTLAN, VALOR) VALUES (2, NULL, 104, '15.03.2014', -50.00)"_s);
-    db.exec(u"INSERT INTO RECALP (NLANC, FICHA, FICHA_DEDUZ, DTLAN, VALOR) VALUES (3, 108, NULL, '15.04.2014', 40.00)"_s);
+    db.exec(u"INSERT INTO RECALP (FICHA, FICHA_DEDUZ, DTLAN, VALOR) VALUES (103, NULL, '10.03.2014', 250.00)"_s);
+    db.exec(u"INSERT INTO RECALP (FICHA, FICHA_DEDUZ, DTLAN, VALOR) VALUES (NULL, 104, '15.03.2014', -50.00)"_s);
+    db.exec(u"INSERT INTO RECALP (FICHA, FICHA_DEDUZ, DTLAN, VALOR) VALUES (108, NULL, '15.04.2014', 40.00)"_s);
 
     // NLANC, FICHA, DTLAN, VAREC, FICHADEDUZ
     const struct { int nlanc, ficha; const char16_t *data, *valor; int deduz; } lancamentos[] = {

@@ -38,17 +38,17 @@ void preenche(Instalacao &inst)
     db.exec(u"INSERT INTO PT_CADPAT_EMPEN (CODIGO_PTE, CODIGO_PAT_PTE, PKEMP_PTE) VALUES (3, 1, 201)"_s);
     db.exec(u"INSERT INTO PT_CADPAT_EMPEN (CODIGO_PTE, CODIGO_PAT_PTE, PKEMP_PTE) VALUES (4, 2, 202)"_s);
     const char *movimentos[] = {
-        "(1, 1, 10, '12311010000000000', '15.03.2014', 2500, NULL, 'A', NULL)",   // acquisition: "01", percentage "0"
-        "(2, 1, 10, '12311010000000000', '30.06.2014', 20.83, 0.83, 'R', 'S')",  // depreciation: "02"
-        "(3, 2, 10, '12311010000000000', '01.07.2014', 150, 10, 'R', NULL)",     // revaluation without mark: "06"
-        "(4, 2, 10, '12311010000000000', '01.09.2014', 400, 0, 'B', 'N')",       // write-off: "11"
-        "(5, 3, 20, '12311010000000000', '01.04.2014', 300, NULL, 'A', NULL)",   // unit without entity
-        "(6, 4, 30, '12311010000000000', '02.04.2014', 50, 0, 'R', 'N')",        // entity 2, unit without organ
-        "(7, 1, 10, '12311010000000000', '31.12.2013', 99, NULL, 'A', NULL)",    // last year
-        "(8, 1, 10, '12311010000000000', '01.08.2014', 99, NULL, 'X', NULL)",    // not a movement of the file
+        "(1, 10, '12311010000000000', '15.03.2014', 2500, NULL, 'A', NULL)",   // acquisition: "01", percentage "0"
+        "(1, 10, '12311010000000000', '30.06.2014', 20.83, 0.83, 'R', 'S')",  // depreciation: "02"
+        "(2, 10, '12311010000000000', '01.07.2014', 150, 10, 'R', NULL)",     // revaluation without mark: "06"
+        "(2, 10, '12311010000000000', '01.09.2014', 400, 0, 'B', 'N')",       // write-off: "11"
+        "(3, 20, '12311010000000000', '01.04.2014', 300, NULL, 'A', NULL)",   // unit without entity
+        "(4, 30, '12311010000000000', '02.04.2014', 50, 0, 'R', 'N')",        // entity 2, unit without organ
+        "(1, 10, '12311010000000000', '31.12.2013', 99, NULL, 'A', NULL)",    // last year
+        "(1, 10, '12311010000000000', '01.08.2014', 99, NULL, 'X', NULL)",    // not a movement of the file
     };
     for (const char *m : movimentos)
-        db.exec(u"INSERT INTO PT_MOVBEM (CODIGO_MOV, CODIGO_PAT_MOV, CODIGO_SET_MOV, CODIGO_CPL_MOV, DATA_MOV, VALOR_MOV, PERCENTUAL_MOV, TIPO_MOV, DEPRECIACAO_MOV) VALUES "_s
+        db.exec(u"INSERT INTO PT_MOVBEM (CODIGO_PAT_MOV, CODIGO_SET_MOV, CODIGO_CPL_MOV, DATA_MOV, VALOR_MOV, PERCENTUAL_MOV, TIPO_MOV, DEPRECIACAO_MOV) VALUES "_s
                 + QString::fromLatin1(m));
 }
 

@@ -39,13 +39,11 @@ void preenche(Instalacao &inst)
         db.exec(u"INSERT INTO DESCON (CONTA, CONTA_XML, EMPRESA, BANCO, AGENCIA, BALCO, BALCO_TCE, TIPO_AL, CLASS_AL, SALDOINICIAL, SALDO, VINGRUPO, VINCODIGO) VALUES "_s
                 + QString::fromLatin1(c));
     // cash movements: January for most, April for 1003, only December for 1004
-    int n = 0;
     for (const char *c : {"1001", "1002", "1005", "1006", "2001"})
-        db.exec(u"INSERT INTO ORDCAI (NLANC, CONTA, DTLAN, DEBIT, CREDI) VALUES (?, ?, '15.01.2014', 10, 0)"_s,
-                {++n, QString::fromLatin1(c)});
-    db.exec(u"INSERT INTO ORDCAI (NLANC, CONTA, DTLAN, DEBIT, CREDI) VALUES (?, '1002', '20.01.2014', 0, 5)"_s, {++n});
-    db.exec(u"INSERT INTO ORDCAI (NLANC, CONTA, DTLAN, DEBIT, CREDI) VALUES (?, '1003', '10.04.2014', 7, 0)"_s, {++n});
-    db.exec(u"INSERT INTO ORDCAI (NLANC, CONTA, DTLAN, DEBIT, CREDI) VALUES (?, '1004', '10.12.2014', 7, 0)"_s, {++n});
+        db.exec(u"INSERT INTO ORDCAI (CONTA, DTLAN, DEBIT, CREDI) VALUES (?, '15.01.2014', 10, 0)"_s, {QString::fromLatin1(c)});
+    db.exec(u"INSERT INTO ORDCAI (CONTA, DTLAN, DEBIT, CREDI) VALUES ('1002', '20.01.2014', 0, 5)"_s);
+    db.exec(u"INSERT INTO ORDCAI (CONTA, DTLAN, DEBIT, CREDI) VALUES ('1003', '10.04.2014', 7, 0)"_s);
+    db.exec(u"INSERT INTO ORDCAI (CONTA, DTLAN, DEBIT, CREDI) VALUES ('1004', '10.12.2014', 7, 0)"_s);
     // journal lines of the bank accounts (the opening line, IE 1, stays out of the bimester balances)
     const struct { int seq; const char *data; const char *balco; const char *conta; const char *deb; const char *cre; int ie; } diario[] = {
         {1, "01.01.2014", "11111021000000000", "1002", "999", "0", 1},

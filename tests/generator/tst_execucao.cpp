@@ -4,6 +4,9 @@
 // expected files of tests/data/generator/execucao; the commitment key across
 // the files of the year; the trial balance's totals against the files.
 #include "base/Errors.h"
+#include "base/MotivoErro.h"
+#include "errors/core/AppException.h"
+#include "generator/core/ConferenciaRecusada.h"
 #include "db/Value.h"
 #include "files/accounting/BalanceteDespesa.h"
 #include "files/execution/ComprovanteLiquidacao.h"
@@ -18,6 +21,8 @@
 #include "tests/generator/UmGerador.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
@@ -119,6 +124,9 @@ private slots:
     void numerosDoEmpenho_data();
     void numerosDoEmpenho();
     void financeiroNaoMultiplicaPagamentos();
+    void chaveDoPaiNosArquivos_data();
+    void chaveDoPaiNosArquivos();
+    void conferenciaRecusada();
 };
 
 void TstExecucao::arquivo_data()
@@ -171,6 +179,12 @@ void TstExecucao::arquivo()
     test::preencheExecucao(inst);
     UmGerador h(inst, ::referencia(referencia), entidade);
     const QByteArray bytes = h.gera(definicoes().value(arquivo)());
+    if (bytes != ::esperado(esperado)) {
+        // kept for a check by hand before it replaces the expected file
+        QFile f(QDir::tempPath() + u"/vedev-obtido-"_s + esperado);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+    }
     QCOMPARE(bytes, ::esperado(esperado));
     QCOMPARE(h.linhasLog(), log);
     QCOMPARE(h.visao.linhas.size(), 1);
@@ -188,6 +202,88 @@ QList<QHash<QString, QString>> gera(Instalacao &inst, const QString &arquivo, co
 }
 
 } // namespace
+
+// A reinforcement that Empenho.xml lists under its parent's key (commitment 1
+// of January): its settlement, invoice, payment, withholding and payment
+// account name that same key, whatever number and date the reinforcement
+// has, while their own dates and amounts stay the reinforcement's.
+void TstExecucao::chaveDoPaiNosArquivos_data()
+{
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("referencia");
+    QTest::newRow("número e mês próprios") << 30 << u"15.03.2014"_s << u"02"_s;
+    QTest::newRow("número do pai, outro mês") << 1 << u"15.03.2014"_s << u"02"_s;
+    QTest::newRow("número e mês do pai") << 1 << u"20.01.2014"_s << u"01"_s;
+}
+
+void TstExecucao::chaveDoPaiNosArquivos()
+{
+    QFETCH(int, numero);
+    QFETCH(QString, data);
+    QFETCH(QString, referencia);
+    Instalacao inst;
+    test::preencheExecucao(inst);
+    const db::Value d(data);
+    inst.db.exec(u"INSERT INTO DESPES (PKEMP, PKEMPA, FICHA, NEMPG, DATAE, VADEM, TPEM, REFORCO, VINGRUPO, VINCODIGO, CODIF, PRODU) "
+                 "VALUES (120, 100, 1, ?, ?, 333, 'OR', 'S', '001', '001', 1, 'Reforço do empenho 1')"_s, {db::Value(numero), d});
+    inst.db.exec(u"INSERT INTO DESSUB (PKEMP, NUMSUB) VALUES (120, 1)"_s);
+    inst.db.exec(u"INSERT INTO VIEWLIQ (PKEMP, NUMSUB, DATAE, VADEM, DOC, PRODU) VALUES (120, 1, ?, 333, 'NOTA FISCAL', 'Liquidação do reforço')"_s, {d});
+    inst.db.exec(u"INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, AUTORIZANF, SERIE, VALOR) VALUES (120, 1, '999', 'AUT999', '1', 333)"_s);
+    inst.db.exec(u"INSERT INTO DESSUB (PKEMP, NUMSUB, NUMLIQ) VALUES (120, 2, 1)"_s);
+    inst.db.exec(u"INSERT INTO ORDPAG (ORDPG, ORDPGSEQ, EMPRESA, DTPAG, COMP, NUMBOR, PRODU) VALUES (20, 20, 1, ?, 'S', 'BOR-20', 'Pagamento do reforço')"_s, {d});
+    inst.db.exec(u"INSERT INTO SUBORD (ORDPG, PKEMP, NUMSUB) VALUES (20, 120, 2)"_s);
+    inst.db.exec(u"INSERT INTO RATEIO_PAGAMENTO (ID, ORDPG, ORDPGSEQ, EMPRESA, PKEMP, NUMSUB, NEMPG, DTLAN, VALOR, CONTA, CHEQN, TIPODOCFINAN) "
+                 "VALUES (30, 20, 20, 1, 120, 2, ?, ?, 333, '1001', '000120', '1')"_s, {db::Value(numero), d});
+    inst.db.exec(u"INSERT INTO DESCSUB (PKEMP, NUMSUB, FICHA, VALOR) VALUES (120, 2, 512, 33)"_s);
+
+    const QString doPai = u"2014010000001"_s;
+    // Empenho.xml lists the reinforcement under its parent's key.
+    int noEmpenho = 0;
+    for (const auto &r : gera(inst, u"Empenho"_s, referencia)) {
+        if (r.value(u"valor"_s) == u"333.00"_s) {
+            QCOMPARE(r.value(u"numeroEmpenho"_s), doPai);
+            ++noEmpenho;
+        }
+    }
+    QCOMPARE(noEmpenho, 1);
+    for (const auto &[arquivo, valor] : {std::pair{u"Liquidacao"_s, u"333.00"_s}, std::pair{u"ComprovanteLiquidacao"_s, u"333.00"_s},
+                                         std::pair{u"Pagamento"_s, u"333.00"_s}, std::pair{u"DepositoPagamento"_s, u"33.00"_s},
+                                         std::pair{u"PagamentoFinanceiro"_s, u"333.00"_s}}) {
+        QList<QHash<QString, QString>> doReforco;
+        for (const auto &r : gera(inst, arquivo, referencia))
+            if (r.value(u"valor"_s) == valor)
+                doReforco.append(r);
+        QVERIFY2(doReforco.size() == 1, qPrintable(arquivo + u": "_s + QString::number(doReforco.size())));
+        QCOMPARE(doReforco[0].value(u"numeroEmpenho"_s), doPai);
+        // The record's own date stays the reinforcement's (the settlement's, the payment's or the commitment's).
+        if (doReforco[0].contains(u"data"_s)) {
+            const QDate dia = QDate::fromString(data, u"dd.MM.yyyy"_s);
+            QCOMPARE(doReforco[0].value(u"data"_s), dia.toString(u"yyyy-MM-dd"_s));
+        }
+    }
+}
+
+// An installation without a column that only the check of dropped transfer
+// entries reads (the cash entry's account): the file is written as always
+// and one Indicativo line says that the check was not made, and why.
+void TstExecucao::conferenciaRecusada()
+{
+    defineTradutorMotivo(&motivoAppException);
+    Instalacao inst;
+    test::preencheExecucao(inst);
+    inst.db.exec(u"ALTER TABLE ORDCAI DROP CONTA"_s);
+    UmGerador h(inst, referencia(u"01"_s), 1);
+    const QByteArray bytes = h.gera(arquivoTransferencia());
+    QCOMPARE(bytes, esperado(u"Transferencia_01.xml"_s));
+    QCOMPARE(h.linhasLog(),
+             QStringList{u"Transferencia.xml|Indicativo|"_s
+                         + problemaConferenciaRecusada(u"os lançamentos de transferência deixados fora do arquivo"_s,
+                                                       u"O Campo \"O.CONTA\" não foi encontrado na tabela !!"_s)});
+    QCOMPARE(h.log.registros().text(u"CORRECAO"), correcaoConferenciaRecusada());
+    QCOMPARE(h.visao.linhas.size(), 1);
+    QCOMPARE(h.visao.linhas[0].status, u"Arquivo com Erros Indicativos"_s);
+}
 
 // Over the six bimesters of the year, every commitment that a settlement,
 // a settlement's document or a payment points at is a commitment of some
@@ -226,11 +322,10 @@ void TstExecucao::chaveDoEmpenhoEntreArquivos()
     // Commitment 7 has no creditor: it is logged and left out of Empenho.xml
     // and Liquidacao.xml, while the document file (no creditor join) keeps
     // its settlement. The return of an advance is paid back on the 'DA'
-    // movement itself: the payment files carry that movement's own number
-    // and date, while Empenho.xml lists it under its parent's key, as the
-    // layouts of both files say.
-    QCOMPARE(semEmpenho, (QStringList{u"2014020000007 (ComprovanteLiquidacao 01)"_s,
-                                      u"2014020000011 (Pagamento 02, PagamentoFinanceiro 02)"_s}));
+    // movement itself, which Empenho.xml lists under its parent's key: the
+    // payment files name that key too.
+    QCOMPARE(semEmpenho, (QStringList{u"2014020000007 (ComprovanteLiquidacao 01)"_s}));
+    QVERIFY(apontados.value(u"2014010000010"_s).contains(u"Pagamento 02"_s));
     QVERIFY(pagamentosDeLiquidacao.size() >= 6);
     for (const auto &p : std::as_const(pagamentosDeLiquidacao))
         QVERIFY2(liquidacoes.contains(p.first + u'/' + p.second), qPrintable(p.first + u'/' + p.second));
@@ -331,7 +426,7 @@ void TstExecucao::financeiroNaoMultiplicaPagamentos()
     Instalacao inst;
     test::preencheExecucao(inst);
     QCOMPARE(inst.db.query(u"SELECT COUNT(*) FROM VIEWLIQ WHERE PKEMP = 100"_s).value(0).toInt(), 3);
-    inst.db.exec(u"INSERT INTO DESSUB (PKEMP, NUMSUB, TIPO, DATAE, VADEM, PRODU) VALUES (102, 1, 'P', '20.03.2014', 300, 'Pagamento do reforço')"_s);
+    inst.db.exec(u"INSERT INTO DESSUB (PKEMP, NUMSUB) VALUES (102, 1)"_s);
     inst.db.exec(u"INSERT INTO ORDPAG (ORDPG, ORDPGSEQ, EMPRESA, DTPAG, COMP, PRODU) VALUES (14, 14, 1, '20.03.2014', 'S', 'Pagamento do reforço')"_s);
     inst.db.exec(u"INSERT INTO SUBORD (ORDPG, PKEMP, NUMSUB) VALUES (14, 102, 1)"_s);
     inst.db.exec(u"INSERT INTO RATEIO_PAGAMENTO (ID, ORDPG, ORDPGSEQ, EMPRESA, PKEMP, NUMSUB, NEMPG, DTLAN, VALOR, CONTA, CHEQN, TIPODOCFINAN) "

@@ -46,8 +46,8 @@ void preencheMunicipio(Instalacao &inst)
     db.exec(u"INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, TPEM, ANO_RESTO, CODLO_ANT) VALUES (100, 10, 1, '10.05.2013', 50, 'OR', 2013, '090401')"_s);
     db.exec(u"INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, TPEM, ANO_RESTO, CODLO_ANT) VALUES (101, 10, 2, '10.05.2013', 0, 'OR', 2013, '010301')"_s);
     // initial budget and plan
-    db.exec(u"INSERT INTO DESORC (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, DOTAC) VALUES (1, 1, '1', '02', '01', 100)"_s);
-    db.exec(u"INSERT INTO DESORC (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, DOTAC) VALUES (2, 2, '2', '01', '01', 100)"_s);
+    db.exec(u"INSERT INTO DESORC (EMPRESA, PODER, ORGAO, UNIDADE, DOTAC) VALUES (1, '1', '02', '01', 100)"_s);
+    db.exec(u"INSERT INTO DESORC (EMPRESA, PODER, ORGAO, UNIDADE, DOTAC) VALUES (2, '2', '01', '01', 100)"_s);
     db.exec(u"INSERT INTO PPA_CADASTRO (CODLEI, MODULO, DTINIALT) VALUES (1, 'PPA', NULL)"_s);
     db.exec(u"INSERT INTO PPA_CADASTRO (CODLEI, MODULO, DTINIALT) VALUES (2, 'ALT', '01.01.2014')"_s);
     db.exec(u"INSERT INTO PPA_CADASTRO (CODLEI, MODULO, DTINIALT) VALUES (3, 'ALT', '01.06.2014')"_s);
@@ -115,7 +115,7 @@ void TstGeradores::remessa_data()
                                       u"AlteracaoLei.xml|Impeditivo|Data da Lei de Alteração Orçamentária Não Preenchida!"_s};
     QTest::newRow("00") << u"00 - ORÇAMENTO"_s << u"ORC_INICIAL"_s << test::arquivosDaRemessa(Referencia::orcamento())
         << QStringList{semIdentificador} + semDatas
-               + QStringList{u"LoaDespesa.xml|Impeditivo|Dotação da Ficha 1 (valor 100,00) fica fora do arquivo "
+               + QStringList{u"LoaDespesa.xml|Impeditivo|Dotação da unidade 0201 (valor 100,00) fica fora do arquivo "
                              "LoaDespesa.xml: a ficha não tem vínculo!!!"_s};
     QTest::newRow("01") << u"01 - BIMESTRE"_s << u"BIM012014"_s << test::arquivosDaRemessa(Referencia::bimestre(1))
         << QStringList{semIdentificador} + alteracaoSemLei

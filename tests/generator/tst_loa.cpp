@@ -34,14 +34,14 @@ void preencheDespesa(Instalacao &inst)
     db.exec(u"INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME, VINCULO_TCE) VALUES ('001', '000', 'LIVRE', '001000000')"_s);
     db.exec(u"INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME, VINCULO_TCE) VALUES ('099', '001', 'SEM TCE', NULL)"_s);
     const char *linhas[] = {
-        "(1, 1, '1', '02', '01', '04', '122', '0001', '2001', '3.3.90.30.00', '001', '000', 600.00)",
-        "(2, 1, '1', '02', '01', '04', '122', '0001', '2001', '3.3.90.30.00', '001', '000', 400.00)",
-        "(3, 1, '1', '02', '01', '04', '122', '0001', '2001', '3.3.90.39.00', '099', '001', 100.00)",
-        "(4, 1, '1', '02', '01', '12', '361', '0002', '2002', '3.1.90.11.00', '005', '777', 2500.00)",
-        "(5, 2, '2', '01', '01', '01', '031', '0003', '2003', '3.3.90.30.00', '001', '000', 70.00)",
+        "(1, '1', '02', '01', '04', '122', '0001', '2001', '3.3.90.30.00', '001', '000', 600.00)",
+        "(1, '1', '02', '01', '04', '122', '0001', '2001', '3.3.90.30.00', '001', '000', 400.00)",
+        "(1, '1', '02', '01', '04', '122', '0001', '2001', '3.3.90.39.00', '099', '001', 100.00)",
+        "(1, '1', '02', '01', '12', '361', '0002', '2002', '3.1.90.11.00', '005', '777', 2500.00)",
+        "(2, '2', '01', '01', '01', '031', '0003', '2003', '3.3.90.30.00', '001', '000', 70.00)",
     };
     for (const char *l : linhas)
-        db.exec(u"INSERT INTO DESORC (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEC, "
+        db.exec(u"INSERT INTO DESORC (EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEC, "
                 "VINGRUPO, VINCODIGO, DOTAC) VALUES "_s + QString::fromLatin1(l));
 }
 
@@ -98,7 +98,7 @@ void TstLoa::loaDespesa()
     test::guardaSeDiferente(obtido, esperado(u"LoaDespesa.xml"_s), u"LoaDespesa.xml"_s);
     QCOMPARE(obtido, esperado(u"LoaDespesa.xml"_s));
     QCOMPARE(h.linhasLog(),
-             QStringList{u"LoaDespesa.xml|Impeditivo|Dotação da Ficha 4 (valor 2.500,00) fica fora do arquivo "
+             QStringList{u"LoaDespesa.xml|Impeditivo|Dotação da unidade 0201, ação 12.361.0002.2002, elemento 3.1.90.11.00 (valor 2.500,00) fica fora do arquivo "
                          "LoaDespesa.xml: o vínculo 005/777 não está cadastrado!!!"_s});
     db::RecordSet log = h.log.registros();
     log.first();

@@ -14,6 +14,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
+#include <QMap>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -136,6 +137,7 @@ private slots:
     void faultsAreCaught();
 
     void keyNames();
+    void onlyTheNamedColumns();
     void moduleUserReadsAndWritesASysdbaDatabase();
     void typesAsTheStatementsExpect();
 
@@ -247,8 +249,12 @@ void TstSchema::keyNames()
         "  WHERE C.RDB$RELATION_NAME = R.RDB$RELATION_NAME AND C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY') AS PK "
         "FROM RDB$RELATIONS R WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND R.RDB$VIEW_BLR IS NULL"_s);
     QVERIFY(rs.recordCount() >= 50);
-    for (rs.first(); !rs.eof(); rs.next())
-        QCOMPARE(rs.text(u"PK"), u"PK_"_s + rs.text(u"TABELA"));
+    // Tables whose key in the suite is a column the module never reads carry none here.
+    const QSet<QString> semChave{u"CONPLA_TCE_MES"_s, u"DESORC"_s, u"GRUPO"_s, u"ORDCAI"_s, u"PT_MOVBEM"_s, u"RECALP"_s};
+    for (rs.first(); !rs.eof(); rs.next()) {
+        const QString tabela = rs.text(u"TABELA");
+        QCOMPARE(rs.text(u"PK"), semChave.contains(tabela) ? QString() : u"PK_"_s + tabela);
+    }
 
     db::RecordSet fk = m_db->query(
         u"SELECT TRIM(RDB$CONSTRAINT_NAME) AS NOME FROM RDB$RELATION_CONSTRAINTS "
@@ -256,6 +262,39 @@ void TstSchema::keyNames()
     QVERIFY(fk.recordCount() > 0);
     for (fk.first(); !fk.eof(); fk.next())
         QVERIFY2(fk.text(u"NOME").startsWith(u"FK_"_s), qPrintable(fk.text(u"NOME")));
+}
+
+// The tests' database has what the module's statements name and nothing
+// more, so that a statement needing another column fails here and not at a
+// municipality whose database lacks it.
+void TstSchema::onlyTheNamedColumns()
+{
+    QFile f(test::sourceDir() + u"/tests/data/schema/colunas.txt"_s);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QMap<QString, QStringList> esperado;
+    for (const QString &linha : QString::fromUtf8(f.readAll()).split(u'\n')) {
+        if (linha.trimmed().isEmpty() || linha.startsWith(u'#'))
+            continue;
+        QStringList partes = linha.split(u' ', Qt::SkipEmptyParts);
+        const QString tabela = partes.takeFirst();
+        partes.sort();
+        esperado.insert(tabela, partes);
+    }
+    QVERIFY(esperado.size() >= 50);
+
+    db::RecordSet rs = m_db->query(
+        u"SELECT TRIM(F.RDB$RELATION_NAME) AS TABELA, TRIM(F.RDB$FIELD_NAME) AS COLUNA FROM RDB$RELATION_FIELDS F "
+        "INNER JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = F.RDB$RELATION_NAME "
+        "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1, 2"_s);
+    QMap<QString, QStringList> obtido;
+    for (rs.first(); !rs.eof(); rs.next())
+        obtido[rs.text(u"TABELA")].append(rs.text(u"COLUNA"));
+    for (auto it = obtido.begin(); it != obtido.end(); ++it)
+        it->sort();
+    for (auto it = obtido.cbegin(); it != obtido.cend(); ++it)
+        QVERIFY2(esperado.value(it.key()) == it.value(),
+                 qPrintable(it.key() + u": "_s + it.value().join(u' ') + u" / named: "_s + esperado.value(it.key()).join(u' ')));
+    QCOMPARE(obtido.keys(), esperado.keys());
 }
 
 // A database created by SYSDBA (as the suite's are) must still let the
@@ -307,8 +346,8 @@ void TstSchema::typesAsTheStatementsExpect()
 
         // Amounts keep two decimals, so the budget's twelfths truncate as the expense budget file expects.
         c.execute(u"INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCULO_TCE) VALUES ('001', '001', '001000000')"_s);
-        c.execute(u"INSERT INTO DESORC (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEC, "
-                  "VINGRUPO, VINCODIGO, DOTAC) VALUES (1, 1, '01', '01', '01', '04', '122', '0001', '2001', '3.3.90.30.00', "
+        c.execute(u"INSERT INTO DESORC (EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEC, "
+                  "VINGRUPO, VINCODIGO, DOTAC) VALUES (1, '01', '01', '01', '04', '122', '0001', '2001', '3.3.90.30.00', "
                   "'001', '001', 1000.00)"_s);
         QString loaDespesa;
         for (const Statement &s : std::as_const(m_statements))
@@ -325,16 +364,19 @@ void TstSchema::typesAsTheStatementsExpect()
         c.execute(u"INSERT INTO CONPLA_TCE (BALCO, TIPO) VALUES ('111110210000000000', 'A')"_s);
         QCOMPARE(c.execute(u"UPDATE CONPLA_TCE SET BALCO = '11111021000000000' where BALCO = '111110210000000000'"_s), qint64(1));
 
-        // The settlement view shows the settlements among the sub-commitments, and only them.
+        // A settlement and the payment stage that points to it: the payment finds its settlement's date.
         c.execute(u"INSERT INTO DESDIS (FICHA, EMPRESA) VALUES (1, 1)"_s);
         c.execute(u"INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM) VALUES (1, 1, 10, '10.03.2014', 100.00)"_s);
-        c.execute(u"INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VADEM, DOC) VALUES (1, 1, '11.03.2014', 100.00, 'NOTA FISCAL')"_s);
-        c.execute(u"INSERT INTO DESSUB (PKEMP, NUMSUB, TIPO, NUMLIQ, DATAE, VADEM) VALUES (1, 2, 'P', 1, '12.03.2014', 100.00)"_s);
-        db::RecordSet liq = c.query(u"SELECT NUMSUB, VADEM, DOC FROM VIEWLIQ"_s);
+        c.execute(u"INSERT INTO DESSUB (PKEMP, NUMSUB) VALUES (1, 1)"_s);
+        c.execute(u"INSERT INTO VIEWLIQ (PKEMP, NUMSUB, DATAE, VADEM, DOC) VALUES (1, 1, '11.03.2014', 100.00, 'NOTA FISCAL')"_s);
+        c.execute(u"INSERT INTO DESSUB (PKEMP, NUMSUB, NUMLIQ) VALUES (1, 2, 1)"_s);
+        db::RecordSet liq = c.query(u"SELECT H.NUMSUB, H.VADEM, H.DOC, EXTRACT(YEAR FROM H.DATAE) AS ANO FROM DESSUB B "
+                                    "INNER JOIN VIEWLIQ H ON H.PKEMP = B.PKEMP AND H.NUMSUB = B.NUMLIQ"_s);
         QCOMPARE(liq.recordCount(), 1);
         QCOMPARE(liq.text(u"NUMSUB"), u"1"_s);
         QCOMPARE(liq.text(u"VADEM"), u"100.00"_s);
         QCOMPARE(liq.text(u"DOC"), u"NOTA FISCAL"_s);
+        QCOMPARE(liq.text(u"ANO"), u"2014"_s);
     } catch (const Error &e) {
         QFAIL(qPrintable(e.message()));
     }

@@ -13,6 +13,7 @@
 
 #include <CLI/CLI.hpp>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
@@ -43,6 +44,22 @@ qint64 tamanhoPasta(const QString &pasta)
         total += it.fileInfo().size();
     }
     return total;
+}
+
+// The demo's database is the bare schema plus what the suite would also
+// have; tests build the bare schema alone.
+void aplicaExtensao(db::Connection &conexao)
+{
+    QDir dir(u":/demo_esquema"_s);
+    const QStringList arquivos = dir.entryList({u"*.sql"_s}, QDir::Files, QDir::Name);
+    if (arquivos.isEmpty())
+        throw Error(u"Extensão do esquema da demonstração não encontrada."_s);
+    for (const QString &nome : arquivos) {
+        QFile f(dir.filePath(nome));
+        if (!f.open(QIODevice::ReadOnly))
+            throw FileError(u"Não foi possível ler o script "_s + f.fileName());
+        db::runSqlScript(conexao, QString::fromUtf8(f.readAll()));
+    }
 }
 
 } // namespace
@@ -94,6 +111,7 @@ int main(int argc, char **argv)
         db::criaBancoDoEsquema(params, false);
         db::Connection conexao;
         conexao.open(params);
+        aplicaExtensao(conexao);
         demo::Gravador g(conexao, [&](qint64 n) {
             escreve(u"  "_s + QString::number(n) + u" linhas gravadas ("_s
                         + QString::number(relogio.elapsed() / 1000) + u" s)"_s);
