@@ -70,6 +70,10 @@ start() {
     [ -x /usr/sbin/firebird ] || { echo "fbserver: /usr/sbin/firebird não encontrado" >&2; exit 3; }
     [ -f /usr/share/firebird/3.0/security.sql ] || { echo "fbserver: security.sql do Firebird não encontrado" >&2; exit 3; }
 
+    # Two tests starting servers at once would both find the same port free:
+    # one at a time from choosing the port until the server listens on it.
+    exec 9>"${TMPDIR:-/tmp}/vedev-fbserver-porta.lock"
+    flock 9
     if [ -z "$port" ]; then
         port=3051
         while port_busy "$port"; do port=$((port + 1)); done
@@ -121,15 +125,16 @@ start() {
     # Started without an init system, as the firebird user.
     $SUDO env FIREBIRD="$dir/root" FIREBIRD_LOCK="$dir/lock" FIREBIRD_TMP="$dir/lock" \
         setpriv --reuid=firebird --regid=firebird --init-groups \
-        /usr/sbin/firebird </dev/null >"$dir/server.log" 2>&1 &
+        /usr/sbin/firebird </dev/null >"$dir/server.log" 2>&1 9>&- &
     local pid=$!
     # Wait until it answers on its port.
     for _ in $(seq 1 100); do
         if port_busy "$port"; then
             if [ -n "$owner" ]; then
                 # Stops the server when the test process goes, even if it crashed.
-                setsid bash "$0" watch "$owner" "$pid" "$dir" </dev/null >/dev/null 2>&1 &
+                setsid bash "$0" watch "$owner" "$pid" "$dir" </dev/null >/dev/null 2>&1 9>&- &
             fi
+            exec 9>&-
             echo "PID=$pid"
             echo "PORT=$port"
             echo "DIR=$dir"
@@ -138,6 +143,7 @@ start() {
         if ! kill -0 "$pid" 2>/dev/null; then break; fi
         sleep 0.1
     done
+    exec 9>&-
     echo "fbserver: o servidor não respondeu na porta $port" >&2
     cat "$dir/server.log" >&2 || true
     stop "$pid" "$dir"
