@@ -9,8 +9,27 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <dlfcn.h>
+
 using namespace Qt::StringLiterals;
 using namespace vedev;
+
+namespace {
+
+// The real client library's file, as the system's loader found it.
+QString realClient()
+{
+    QLibrary lib(u"libfbclient.so.2"_s);
+    if (!lib.load())
+        return {};
+    Dl_info info {};
+    const auto f = lib.resolve("fb_get_master_interface");
+    if (!f || ::dladdr(reinterpret_cast<void *>(f), &info) == 0 || !info.dli_fname)
+        return {};
+    return QFileInfo(QFile::decodeName(info.dli_fname)).canonicalFilePath();
+}
+
+} // namespace
 
 class TstGerarBibliotecaCliente : public QObject {
     Q_OBJECT
@@ -75,12 +94,12 @@ void TstGerarBibliotecaCliente::bibliotecaAoLadoDoPrograma()
 {
     // A copy beside the program, under a name the system's loader does not
     // know, is found and used: the run goes on to the database (absent here).
-    QLibrary real(u"libfbclient.so.2"_s);
-    if (!real.load())
+    const QString real = realClient();
+    if (real.isEmpty())
         QSKIP("libfbclient.so.2 is not installed");
     test::PastaGerar pasta;
     const QString programa = pasta.raiz + u"programa"_s;
-    QVERIFY(QFile::copy(QFileInfo(real.fileName()).canonicalFilePath(), programa + u"/libcliente-copia.so"_s));
+    QVERIFY(QFile::copy(real, programa + u"/libcliente-copia.so"_s));
     test::PastaGerar::escreve(programa + u"/TOLM.INI"_s,
                               "[TOLM]\r\nAno=2014\r\nCaminho_Base_Dados=" + (pasta.raiz + u"NAOEXISTE/"_s).toUtf8()
                                   + "\r\nDLL=libcliente-copia.so\r\n");

@@ -14,19 +14,25 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <dlfcn.h>
+
 using namespace Qt::StringLiterals;
 using namespace vedev;
 using namespace vedev::db;
 
 namespace {
 
-// The real client library's file, resolved through the system's loader.
+// The real client library's file, as the system's loader found it.
 QString realClient()
 {
     QLibrary lib(u"libfbclient.so.2"_s);
     if (!lib.load())
         return {};
-    return QFileInfo(lib.fileName()).canonicalFilePath();
+    Dl_info info {};
+    const auto f = lib.resolve("fb_get_master_interface");
+    if (!f || ::dladdr(reinterpret_cast<void *>(f), &info) == 0 || !info.dli_fname)
+        return {};
+    return QFileInfo(QFile::decodeName(info.dli_fname)).canonicalFilePath();
 }
 
 void write(const QString &path, const QByteArray &bytes)
