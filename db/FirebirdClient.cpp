@@ -92,8 +92,8 @@ QString solution()
 QString missingText(const QString &name, const QString &folder, const QString &why)
 {
     QString where;
-    if (QFileInfo(name).isAbsolute())
-        where = u"."_s;
+    if (QFileInfo(name).isAbsolute() || name.contains(u'/') || name.contains(u'\\'))
+        where = u"."_s; // a path: only that place was looked at
     else if (folder.isEmpty())
         where = u" no caminho de busca do sistema."_s;
     else

@@ -105,6 +105,10 @@ void TstBibliotecaCliente::problem_data()
         << u"{tmp}/nada/libfbclient.so"_s << QByteArray()
         << QStringList{u"A biblioteca cliente do Firebird \"{tmp}/nada/libfbclient.so\" não foi encontrada."_s,
                        u"Detalhe: o arquivo não existe."_s, solucao, chave};
+    QTest::newRow("missing, by relative path")
+        << u"cliente/libfbclient.so.2"_s << QByteArray()
+        << QStringList{u"A biblioteca cliente do Firebird \"cliente/libfbclient.so.2\" não foi encontrada."_s,
+                       u"Detalhe: o arquivo não existe."_s};
     QTest::newRow("not a library, by path")
         << u"{tmp}/quebrada.so"_s << QByteArray("not an ELF file at all\n")
         << QStringList{u"A biblioteca cliente do Firebird \"{tmp}/quebrada.so\" não pode ser usada ({tmp}/quebrada.so): "_s,

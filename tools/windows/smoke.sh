@@ -97,16 +97,18 @@ echo "$saida" | sed 's/^/    /'
 
 # 4. The main window (and, without a client library, the messages over it).
 (cd "$unix_dir" && wine vedev.exe >/dev/null 2>&1) &
-for _ in $(seq 60); do
+janela=
+for _ in $(seq 90); do
     sleep 1
-    xwininfo -root -tree 2>/dev/null | grep -q '"Erro na Base de Dados"\|"VED-EV"\|FrmPrincipal' && break
+    janela=$(xwininfo -root -tree 2>/dev/null | grep -oE '"(FrmPrincipalZODAD2017|TOLM 8.0[^"]*|VED-EV|Erro na Base de Dados|Erro)"' | head -1)
+    [[ -n "$janela" ]] && break
 done
-sleep 3
+sleep 3 # let it paint
 mkdir -p "$(dirname "$SHOT")"
-if import -window root "$SHOT" 2>/dev/null && [[ -s "$SHOT" ]]; then
-    ok "janela principal: $SHOT"
+if [[ -n "$janela" ]] && import -window root "$SHOT" 2>/dev/null && [[ -s "$SHOT" ]]; then
+    ok "janela de vedev.exe ($janela): $SHOT"
 else
-    falha "captura da janela principal"
+    falha "vedev.exe não mostrou janela"
 fi
 xwininfo -root -tree 2>/dev/null | grep -E '"[^"]+"' | grep -v 'has no name' | sed 's/^ */    janela: /' | head -10
 wineserver -k >/dev/null 2>&1; sleep 1
