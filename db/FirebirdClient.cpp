@@ -62,6 +62,9 @@ struct Clients {
     QMutex mutex;
     QHash<QString, Client> byName;
     QHash<IMaster *, Client> byMaster;
+    // Kept loaded for the life of the process: interfaces from them live on.
+    // Deleting a QLibrary object does not unload the library.
+    std::vector<std::unique_ptr<QLibrary>> libraries;
 };
 
 Clients &clients()
@@ -129,8 +132,9 @@ QString foundOnSearchPath(const QString &name)
     return {};
 }
 
-// Loads the library or tells why not, as the text for the user.
-Client load(const QString &name, QString *problem)
+// Loads the library or tells why not, as the text for the user. Called with
+// the registry's mutex held; a loaded library joins `libraries`.
+Client load(const QString &name, QString *problem, std::vector<std::unique_ptr<QLibrary>> &libraries)
 {
     // The program's folder first, as the Windows loader does, so that a copy
     // beside the program wins on every platform.
@@ -151,12 +155,9 @@ Client load(const QString &name, QString *problem)
         known = true;
     }
 
-    // Kept loaded for the life of the process: interfaces from it live on.
-    // Deleting a QLibrary object does not unload the library.
-    auto *lib = new QLibrary(path);
+    auto lib = std::make_unique<QLibrary>(path);
     if (!lib->load()) {
         const QString why = lib->errorString();
-        delete lib;
 #ifndef Q_OS_WIN
         // A bare name: the loader searched; its own words tell a file it
         // found nowhere from one it found and refused.
@@ -173,7 +174,6 @@ Client load(const QString &name, QString *problem)
     if (!get || !c.sqlCode || !c.interpret) {
         const QString file = lib->fileName().isEmpty() ? path : lib->fileName();
         lib->unload();
-        delete lib;
         *problem = unusableText(name, file,
                                 u"não é a biblioteca cliente do Firebird 3 (falta a função "_s
                                     + (get ? (c.sqlCode ? u"fb_interpret"_s : u"isc_sqlcode"_s)
@@ -184,10 +184,10 @@ Client load(const QString &name, QString *problem)
     c.master = get();
     if (!c.master) {
         lib->unload();
-        delete lib;
         *problem = unusableText(name, path, u"a biblioteca não entregou sua interface principal."_s);
         return {};
     }
+    libraries.push_back(std::move(lib));
     return c;
 }
 
@@ -198,7 +198,7 @@ Client client(const QString &clientLibrary, QString *problem)
     QMutexLocker lock(&all.mutex);
     if (auto it = all.byName.constFind(name); it != all.byName.cend())
         return *it;
-    Client c = load(name, problem);
+    Client c = load(name, problem, all.libraries);
     if (c.master) {
         all.byName.insert(name, c);
         all.byMaster.insert(c.master, c);
