@@ -67,7 +67,9 @@ src=$(cd "$src" && pwd)
 
 # Bundled third-party code for what Windows has no system copy of; nothing is
 # looked up on the Linux host (pkg-config off). No OpenGL: the programs draw
-# with the raster engine only.
+# with the raster engine only. No tablet events: Debian's source leaves out
+# the Wintab header the windows plugin needs for them (its licence forbids
+# changes), and the programs take no pen input.
 build="$WORK/build"
 launcher=()
 if command -v ccache >/dev/null; then
@@ -87,7 +89,7 @@ cmake -G Ninja -S "$src" -B "$build" \
     -DFEATURE_pkg_config=OFF \
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF \
     -DFEATURE_testlib=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
-    -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF \
+    -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF -DFEATURE_tabletevent=OFF \
     -DFEATURE_openssl=OFF \
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF \
     -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
