@@ -3,6 +3,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#ifdef Q_OS_WIN
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -51,6 +55,19 @@ bool programaInstalado(const QString &pastaExecutavel)
 PastasPrograma pastasDoPrograma(const AmbienteInstalacao &a)
 {
     PastasPrograma r;
+#ifdef Q_OS_WIN
+    // Every module of the suite reads TOLM.INI beside its program, wherever it
+    // is installed. The log goes there too unless the folder refuses files
+    // (Program Files for a plain user); then to the user's own folder.
+    // NTFS permissions are not in QFileInfo::isWritable: a real file tells.
+    r.configuracao = r.log = a.pastaExecutavel;
+    QTemporaryFile teste(a.pastaExecutavel + u"/vedev-XXXXXX.tmp"_s);
+    if (!teste.open()) {
+        r.instalado = true;
+        r.log = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/VED-EV"_s;
+    }
+    return r;
+#endif
     r.instalado = programaInstalado(a.pastaExecutavel);
     if (!r.instalado) {
         r.configuracao = r.log = a.pastaExecutavel;

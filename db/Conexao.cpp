@@ -3,8 +3,7 @@
 #include "base/Errors.h"
 #include "base/IniFile.h"
 #include "base/Mensagem.h"
-
-#include <QLibrary>
+#include "db/FirebirdClient.h"
 
 using namespace Qt::StringLiterals;
 
@@ -32,24 +31,7 @@ QString bibliotecaDaConfiguracao(const QString &dll)
 
 bool bibliotecaClienteCarregavel(const QString &biblioteca)
 {
-    if (!biblioteca.isEmpty()) {
-        QLibrary lib(biblioteca);
-        return lib.load();
-    }
-#if defined(Q_OS_WIN)
-    const QList<std::pair<QString, QString>> candidatas = {{u"fbclient"_s, {}}, {u"gds32"_s, {}}};
-#elif defined(Q_OS_MACOS)
-    const QList<std::pair<QString, QString>> candidatas = {
-        {u"fbclient"_s, {}}, {u"/Library/Frameworks/Firebird.framework/Firebird"_s, {}}};
-#else
-    const QList<std::pair<QString, QString>> candidatas = {{u"fbclient"_s, u"2"_s}, {u"fbclient"_s, {}}};
-#endif
-    for (const auto &[nome, versao] : candidatas) {
-        QLibrary lib(nome, versao);
-        if (lib.load())
-            return true;
-    }
-    return false;
+    return db::fb::clientLibraryProblem(biblioteca).isEmpty();
 }
 
 db::ConnectionParams ConexaoBeforeConnect(const Ambiente &amb, bool *finalizarPrograma)
@@ -64,7 +46,9 @@ db::ConnectionParams ConexaoBeforeConnect(const Ambiente &amb, bool *finalizarPr
 
     db::ConnectionParams params;
     params.clientLibrary = bibliotecaDaConfiguracao(dll);
-    if (!bibliotecaClienteCarregavel(params.clientLibrary)) {
+    if (const QString problema = db::fb::clientLibraryProblem(params.clientLibrary); !problema.isEmpty()) {
+        // Which file and what to do first; then the suite's own closing message.
+        mostraMensagem(problema, u"Erro na Base de Dados"_s, Icone::Erro);
         mostraMensagem(u"Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado "
                        "(dbxfb.dll) !!! \r\rSOLUÇÃO:\rFaça atualização do sistema utilizando o atualizador "
                        "automático e marque a opção \"Biblioteca para Conexão Nova\" .\r\rO Sistema será finalizado."_s,

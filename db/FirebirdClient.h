@@ -2,6 +2,9 @@
 // Small helpers over the Firebird 3 client API shared by the connection code:
 // loading the client library, turning status vectors into DatabaseError and
 // the WIN1252 byte tables used on every fetched text.
+//
+// The client library is never linked: it is loaded at run time, as the
+// suite's workstations have their own copy (named by TOLM.INI's "DLL").
 #include <firebird/Interface.h>
 
 #include <QByteArray>
@@ -10,11 +13,19 @@
 
 namespace vedev::db::fb {
 
-// The master interface of the client library named (empty: the linked
-// libfbclient). A name the platform cannot load (a Windows ".dll" elsewhere)
-// falls back to the linked library. Raises DbLayerError when the named
-// library cannot be loaded. Libraries stay loaded for the process' life.
+// The file to load for a client library name: blank gives the platform's
+// default (the suite's "gds32.DLL" on Windows, "libfbclient.so.2" elsewhere,
+// where the suite's Windows names stand for it too).
+QString clientLibraryFile(const QString &clientLibrary);
+
+// The master interface of the client library named, looked for first in the
+// program's folder, then on the system's search path. Raises DbLayerError with
+// a message for the user (the file, why, what to do) when the library is
+// missing or unusable. Libraries stay loaded for the process' life.
 Firebird::IMaster *master(const QString &clientLibrary);
+
+// The same message as master() would raise, or empty text when the library loads.
+QString clientLibraryProblem(const QString &clientLibrary);
 
 // Raises DatabaseError for a status that carries errors.
 void raise(Firebird::IMaster *master, Firebird::IStatus *status);

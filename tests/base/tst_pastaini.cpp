@@ -256,8 +256,15 @@ void TstPastaIni::conexaoBibliotecaAusente()
     bool finalizar = false;
     const db::ConnectionParams p = ConexaoBeforeConnect(ambiente(), &finalizar);
     QVERIFY(finalizar);
-    QCOMPARE(gravador.mensagens.size(), 1);
-    const Mensagem &m = gravador.mensagens.first();
+    QCOMPARE(gravador.mensagens.size(), 2);
+    // First which file is missing and what to do, then the suite's closing message.
+    const Mensagem &qual = gravador.mensagens.first();
+    QVERIFY2(qual.texto.startsWith(u"A biblioteca cliente do Firebird \""_s + dll + u"\" não foi encontrada."_s),
+             qPrintable(qual.texto));
+    QVERIFY(qual.texto.contains(u"chave \"DLL\" da seção [TOLM] do TOLM.INI"_s));
+    QCOMPARE(qual.titulo, u"Erro na Base de Dados"_s);
+    QCOMPARE(qual.icone, Icone::Erro);
+    const Mensagem &m = gravador.mensagens.last();
     QCOMPARE(m.texto, kMensagemDll);
     QCOMPARE(m.titulo, u"Erro na Base de Dados"_s);
     QCOMPARE(m.icone, Icone::Erro);
