@@ -18,7 +18,7 @@ struct ConnectionParams {
     QString password = QStringLiteral("hobu");
     QString charset = QStringLiteral("WIN1252");
     int dialect = 3;
-    QString clientLibrary;                  // empty: the default libfbclient
+    QString clientLibrary;                  // empty: the platform's default client library, loaded at run time
     int connectTimeout = 20;                // seconds a server may take to answer the attach; 0: the engine's own
 };
 
