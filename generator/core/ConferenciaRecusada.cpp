@@ -3,6 +3,7 @@
 #include "base/Errors.h"
 #include "base/MotivoErro.h"
 #include "generator/core/ArquivoEmAndamento.h"
+#include "generator/core/TransacaoUnica.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,15 +15,13 @@ namespace {
 // privilege, a value that does not convert), not the environment.
 bool recusaDaInstrucao(const DatabaseError &e)
 {
+    if (ehEsperaPorLinha(e))
+        return false;
     switch (e.kind()) {
     case DbErrorKind::Cancelled:
     case DbErrorKind::NetworkError:
     case DbErrorKind::DatabaseNotFound:
     case DbErrorKind::LoginFailed:
-    case DbErrorKind::Deadlock:
-    case DbErrorKind::LockConflict:
-    case DbErrorKind::LockTimeout:
-    case DbErrorKind::UpdateConflict:
         return false;
     default:
         // -902: the connection or the database failed, whatever the code.

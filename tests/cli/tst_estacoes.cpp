@@ -2,20 +2,20 @@
 // entities and references at once against a Firebird server on loopback
 // (tools/fbserver.sh), on a copy of the demo's database, each compared with
 // the same run made alone on a fresh copy.
+#include "conferencia/core/Cruzamentos.h"
+#include "conferencia/core/LeituraArquivo.h"
 #include "db/Connection.h"
+#include "files/accounting/MovimentoContabil.h"
 #include "tests/support/ServidorTeste.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QThread>
-#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <memory>
@@ -60,33 +60,6 @@ struct Estacao {
     }
 };
 
-// Records of a file: each a map element -> value, in the file's order.
-QList<QMap<QString, QString>> registros(const QString &arquivo)
-{
-    QList<QMap<QString, QString>> r;
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        return r;
-    QXmlStreamReader x(&f);
-    int nivel = 0;
-    QString campo;
-    while (!x.atEnd()) {
-        x.readNext();
-        if (x.isStartElement()) {
-            ++nivel;
-            if (nivel == 2)
-                r.append(QMap<QString, QString>());
-            else if (nivel == 3)
-                campo = x.name().toString();
-        } else if (x.isCharacters() && nivel == 3) {
-            r.last()[campo] += x.text().toString();
-        } else if (x.isEndElement()) {
-            --nivel;
-        }
-    }
-    return r;
-}
-
 // The journal file as its entries: each entry the set of its records'
 // keys (register and side), whatever numbers the entries were given; and
 // every record without its entry number. Empty list when the file is missing.
@@ -99,19 +72,25 @@ struct Movimento {
 Movimento movimento(const QString &arquivo)
 {
     Movimento m;
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return m;
+    QList<conferencia::Achado> achados;
+    const conferencia::ArquivoLido lido =
+        conferencia::leArquivo(QFileInfo(arquivo).fileName(), f.readAll(), arquivoMovimentoContabil(), achados);
     QMap<QString, QStringList> porNumero;
     QMap<QString, qint64> saldo;
-    for (const auto &r : registros(arquivo)) {
-        const QString chave = r.value(u"numeroRegistro"_s) + r.value(u"identificador"_s);
-        porNumero[r.value(u"numeroLancamento"_s)].append(chave);
-        QMap<QString, QString> sem = r;
-        sem.remove(u"numeroLancamento"_s);
+    for (const conferencia::RegistroLido &r : lido.registros) {
+        const QString numero = r.valor(u"numeroLancamento");
+        porNumero[numero].append(r.valor(u"numeroRegistro") + r.valor(u"identificador"));
         QStringList campos;
-        for (auto it = sem.cbegin(); it != sem.cend(); ++it)
-            campos << it.key() + u'=' + it.value();
+        for (const auto &[elemento, valor] : r.campos)
+            if (elemento != u"numeroLancamento"_s)
+                campos << elemento + u'=' + valor;
         m.linhas << campos.join(u'|');
-        const qint64 centavos = qRound64(r.value(u"valor"_s).toDouble() * 100);
-        saldo[r.value(u"numeroLancamento"_s)] += r.value(u"identificador"_s) == u"D"_s ? centavos : -centavos;
+        qint64 centavos = 0;
+        conferencia::centavos(r.valor(u"valor"), centavos);
+        saldo[numero] += r.valor(u"identificador") == u"D"_s ? centavos : -centavos;
     }
     for (QStringList l : std::as_const(porNumero)) {
         l.sort();

@@ -2,6 +2,7 @@
 // used: the user is told which file and what to do, and the run ends with 4
 // before anything is written.
 #include "tests/cli/PastaGerar.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,27 +10,8 @@
 #include <QProcess>
 #include <QtTest>
 
-#include <dlfcn.h>
-
 using namespace Qt::StringLiterals;
 using namespace vedev;
-
-namespace {
-
-// The real client library's file, as the system's loader found it.
-QString realClient()
-{
-    QLibrary lib(u"libfbclient.so.2"_s);
-    if (!lib.load())
-        return {};
-    Dl_info info {};
-    const auto f = lib.resolve("fb_get_master_interface");
-    if (!f || ::dladdr(reinterpret_cast<void *>(f), &info) == 0 || !info.dli_fname)
-        return {};
-    return QFileInfo(QFile::decodeName(info.dli_fname)).canonicalFilePath();
-}
-
-} // namespace
 
 class TstGerarBibliotecaCliente : public QObject {
     Q_OBJECT
@@ -94,7 +76,7 @@ void TstGerarBibliotecaCliente::bibliotecaAoLadoDoPrograma()
 {
     // A copy beside the program, under a name the system's loader does not
     // know, is found and used: the run goes on to the database (absent here).
-    const QString real = realClient();
+    const QString real = test::bibliotecaClienteReal();
     if (real.isEmpty())
         QSKIP("libfbclient.so.2 is not installed");
     test::PastaGerar pasta;

@@ -4,6 +4,7 @@
 #include "db/FirebirdClient.h"
 #include "base/Errors.h"
 #include "tests/support/TempDatabase.h"
+#include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -14,26 +15,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <dlfcn.h>
 
 using namespace Qt::StringLiterals;
 using namespace vedev;
 using namespace vedev::db;
 
 namespace {
-
-// The real client library's file, as the system's loader found it.
-QString realClient()
-{
-    QLibrary lib(u"libfbclient.so.2"_s);
-    if (!lib.load())
-        return {};
-    Dl_info info {};
-    const auto f = lib.resolve("fb_get_master_interface");
-    if (!f || ::dladdr(reinterpret_cast<void *>(f), &info) == 0 || !info.dli_fname)
-        return {};
-    return QFileInfo(QFile::decodeName(info.dli_fname)).canonicalFilePath();
-}
 
 void write(const QString &path, const QByteArray &bytes)
 {
@@ -67,7 +54,7 @@ void TstBibliotecaCliente::initTestCase()
 {
     QVERIFY(m_tmp.isValid());
     m_programFolder = QCoreApplication::applicationDirPath();
-    if (realClient().isEmpty())
+    if (test::bibliotecaClienteReal().isEmpty())
         QSKIP("libfbclient.so.2 is not installed");
 }
 
@@ -169,7 +156,7 @@ void TstBibliotecaCliente::programFolderFirst()
     const QString name = u"libvedev-fbclient-copia.so"_s;
     const QString copy = m_programFolder + u'/' + name;
     QFile::remove(copy);
-    QVERIFY(QFile::copy(realClient(), copy));
+    QVERIFY(QFile::copy(test::bibliotecaClienteReal(), copy));
     const auto cleanup = qScopeGuard([&] { QFile::remove(copy); });
 
     QCOMPARE(fb::clientLibraryProblem(name), QString());

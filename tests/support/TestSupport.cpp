@@ -6,12 +6,28 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLibrary>
+
+#include <dlfcn.h>
 
 using namespace Qt::StringLiterals;
 
 namespace vedev::test {
 
 QString sourceDir() { return QStringLiteral(VEDEV_SOURCE_DIR); }
+
+QString bibliotecaClienteReal()
+{
+    QLibrary lib(QStringLiteral("libfbclient.so.2"));
+    if (!lib.load())
+        return {};
+    Dl_info info {};
+    const auto f = lib.resolve("fb_get_master_interface");
+    if (!f || ::dladdr(reinterpret_cast<void *>(f), &info) == 0 || !info.dli_fname)
+        return {};
+    return QFileInfo(QFile::decodeName(info.dli_fname)).canonicalFilePath();
+}
 
 QByteArray arquivoDeDados(const QString &relativo)
 {

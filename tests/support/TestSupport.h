@@ -18,6 +18,10 @@ QString sourceDir();
 // from whatever it is compared with).
 QByteArray arquivoDeDados(const QString &relativo);
 
+// The file of the Firebird client library the system's loader finds
+// (libfbclient.so.2), or empty when there is none.
+QString bibliotecaClienteReal();
+
 // The texts of the messages a recorder kept, in order.
 QStringList textos(const MensageiroGravador &g);
 
